@@ -301,7 +301,8 @@ Entity* DocumentData::Add(EntityList& list, Geometry geometry) {
   e->geometry_ = std::move(geometry);
   entities.Put(e->id_, e);
   list.items_.push_back(e);
-  ++geometryGeneration;
+  NoteInsert(list, *e, 1);
+  GeometryChanged(list);
   return e;
 }
 
@@ -319,7 +320,7 @@ std::size_t DocumentData::AddRun(EntityList& list, Entity look, TextBatch items)
   runs.push_back({run->first, run.get(), &list});
   list.runs_.push_back(std::move(run));
   list.compactCount_ += count;
-  ++geometryGeneration;
+  GeometryChanged(list);
   return count;
 }
 
@@ -380,6 +381,7 @@ void DocumentData::CopyList(const EntityList& from, EntityList& to) {
     copy->layer_ = Intern(e->Layer());
     entities.Put(copy->id_, copy);
     to.items_.push_back(copy);
+    NoteInsert(to, *copy, 1);
   }
   for (const auto& run : from.runs_) {
     auto copy = std::make_unique<CompactRun>(*run);
@@ -416,6 +418,7 @@ void DocumentData::RemoveAt(EntityList& list, std::size_t index) {
   }
   Entity* e = list.items_[place.at];
   UnindexLabel(list, *e);
+  NoteInsert(list, *e, -1);
   entities.Erase(e->id_);
   list.items_.erase(list.items_.begin() + static_cast<std::ptrdiff_t>(place.at));
   // The runs after it move up one place.
@@ -426,7 +429,7 @@ void DocumentData::RemoveAt(EntityList& list, std::size_t index) {
     }
   }
   list.store_.Release(e);
-  ++geometryGeneration;
+  GeometryChanged(list);
 }
 
 }  // namespace detail
@@ -445,7 +448,7 @@ std::string_view EntityRef::KindName() const {
 template <class F>
 void EntityRef::Change(F&& change) const {
   Entity* e = Mutable();
-  if (e && std::visit(change, e->geometry_)) ++doc_->d_->geometryGeneration;
+  if (e && std::visit(change, e->geometry_)) doc_->d_->GeometryChanged(*e->owner_);
 }
 
 std::string EntityRef::Label() const {
@@ -853,10 +856,11 @@ Document::~Document() = default;
 
 void Document::Swap(Document& other) {
   std::swap(d_, other.d_);
+  if (d_->metrics == other.d_->metrics) return;
   std::swap(d_->metrics, other.d_->metrics);
   // Cached boxes were measured with the other metrics.
-  ++d_->geometryGeneration;
-  ++other.d_->geometryGeneration;
+  d_->ForgetAll();
+  other.d_->ForgetAll();
 }
 
 std::unique_ptr<Document> Document::Copy() const {
@@ -927,6 +931,8 @@ const EntityList& Document::ModelSpaceEntities() const { return d_->modelSpace; 
 
 BlockRef Document::AddBlock(std::string name, Vec3 basePoint) {
   if (name.empty() || !IsFinite(basePoint) || d_->blockByName.contains(name)) return {};
+  // Blocks that insert this name drew nothing there until now.
+  d_->Forget(name);
   auto block = std::make_unique<Block>();
   block->id_ = NextId();
   block->name_ = std::move(name);
@@ -961,7 +967,11 @@ void Document::RemoveBlock(std::string_view name) {
   const auto it = d_->blockByName.find(name);
   if (it == d_->blockByName.end()) return;
   Block* block = it->second;
-  for (const Entity* e : block->entities_.items_) d_->entities.Erase(e->id_);
+  d_->Forget(name);
+  for (const Entity* e : block->entities_.items_) {
+    d_->NoteInsert(block->entities_, *e, -1);
+    d_->entities.Erase(e->id_);
+  }
   for (const auto& run : block->entities_.runs_) d_->ForgetRun(run.get());
   d_->blockById.erase(block->id_);
   d_->blockByName.erase(it);
@@ -1056,7 +1066,7 @@ const TextMetrics& Document::Metrics() const { return *d_->metrics; }
 
 void Document::Metrics(std::shared_ptr<const TextMetrics> metrics) {
   d_->metrics = metrics ? std::move(metrics) : BuiltInMetrics();
-  ++d_->geometryGeneration;
+  d_->ForgetAll();
 }
 
 Box3 Document::MeasureText(std::string_view text, std::string_view style, double height) const {

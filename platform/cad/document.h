@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -274,7 +275,32 @@ class Document {
   // of model-space entities and of the drawing are kept until the drawing changes.
   Box3 Extents(ObjectId entity) const;
   Box3 BlockExtents(std::string_view name) const;
+  Box3 BlockExtents(const Block& block) const;
   Box3 DrawingExtents(bool shownOnly) const;
+  // What drawing costs in primitives (drawing_geometry.h): the content of a
+  // block, each insert with its block's content as often as it is inserted,
+  // kEndlessPrimitives for a block that inserts itself (directly or through
+  // others) or inserts such a block; and the whole of model space. A
+  // block's cost and box are worked out once and kept until it, or a block
+  // it inserts, changes.
+  std::uint64_t BlockPrimitives(const Block& block) const;
+  std::uint64_t DrawnPrimitives() const;
+  // Whether the content of a block, or of a block it inserts however deep,
+  // holds an entity of any of the kinds (bits KindBit(kind)).
+  bool BlockDraws(const Block& block, std::uint32_t kinds) const;
+  // How a walk over the drawing (painting, hit test, snap) takes an insert
+  // of `block`: it enters a block that costs at most kMaxDrawnPrimitives
+  // whole; a block without end (one that inserts itself, or inserts such a
+  // block) once, walking its content but none of the inserts in it
+  // (`withinOnce`: the walk is inside such a block); any other block not at
+  // all. So no walk visits more than what model space costs, or than what
+  // the drawing holds where it holds a block without end. A drawing read
+  // from a file holds neither kind.
+  enum class Entry { Skip, Whole, Once };
+  Entry EntryOf(const Block& block, bool withinOnce) const;
+  // The name of a block that inserts itself, directly or through others;
+  // empty when no block does.
+  std::string SelfInsertingBlock() const;
   // The box of every model-space entity, in list order (empty for what draws nothing).
   const std::vector<Box3>& ModelSpaceBoxes() const;
   // The block an insert draws; null when it does not exist.

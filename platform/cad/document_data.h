@@ -69,6 +69,10 @@ struct DocumentData {
   mutable std::uint64_t allBoxGeneration = 0, shownBoxGeneration = 0, shownBoxVisibility = 0;
   mutable std::vector<Box3> modelBoxes;
   mutable std::uint64_t modelBoxesGeneration = 0;
+  mutable std::uint64_t modelPrimitives = 0, modelPrimitivesGeneration = 0;
+  // The blocks whose content inserts a block of each name, each with the
+  // number of its inserts that do: whose summaries go when that block changes.
+  NameMap<std::unordered_map<const Block*, std::size_t>> inserters;
 
   LayerName* Intern(std::string_view name);
   Layer* AddLayer(std::string_view name);
@@ -91,8 +95,21 @@ struct DocumentData {
   void IndexLabel(EntityList& list, const Entity& e);
   void UnindexLabel(EntityList& list, const Entity& e);
 
-  Box3 EntityBox(const Entity& e, int depth) const;
-  Box3 BlockBox(const Block& b, int depth) const;
+  // Notes an insert of a block's content that joins (+1) or leaves (-1) it.
+  void NoteInsert(const EntityList& list, const Entity& e, int change);
+  // What follows a change of what `list` draws: the cached boxes go, and the
+  // summary of its block and of every block that inserts that one.
+  void GeometryChanged(const EntityList& list);
+  // Forgets the summary of the block of this name (when there is one) and
+  // of every block that inserts it, directly or through others.
+  void Forget(std::string_view name);
+  void ForgetAll();
+
+  // The box of an entity in the coordinates of its list.
+  Box3 EntityBox(const Entity& e) const;
+  // Makes the summary of `b` and of every block its content inserts, each
+  // block's content walked once however often it is inserted.
+  void Summarise(const Block& b) const;
 };
 
 }  // namespace hv::cad::detail

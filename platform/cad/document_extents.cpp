@@ -10,7 +10,10 @@ namespace hv::cad {
 
 namespace detail {
 
-Box3 DocumentData::EntityBox(const Entity& e, int depth) const {
+namespace {
+
+// The box of what an entity draws by itself: an insert's is its block's.
+Box3 OwnBox(const Entity& e, const TextMetrics& metrics) {
   Box3 box;
   std::visit(
       [&](const auto& g) {
@@ -37,7 +40,7 @@ Box3 DocumentData::EntityBox(const Entity& e, int depth) const {
         } else if constexpr (std::is_same_v<T, SolidData>) {
           for (int k = 0; k < g.count; ++k) box.Add(g.corners[static_cast<std::size_t>(k)]);
         } else if constexpr (std::is_same_v<T, TextData>) {
-          for (const Vec3& c : LayoutText(g, *metrics).corners) box.Add(c);
+          for (const Vec3& c : LayoutText(g, metrics).corners) box.Add(c);
         } else if constexpr (std::is_same_v<T, DimensionData>) {
           const DimensionParts parts = DecomposeDimension(g);
           for (const auto& line : parts.lines) {
@@ -47,61 +50,223 @@ Box3 DocumentData::EntityBox(const Entity& e, int depth) const {
           for (const auto& arrow : parts.arrows) {
             for (const Vec3& p : arrow) box.Add(p);
           }
-          for (const Vec3& c : LayoutText(parts.text, *metrics).corners) box.Add(c);
-        } else if constexpr (std::is_same_v<T, InsertData>) {
-          const auto it = blockByName.find(g.block);
-          if (it != blockByName.end() && depth < kMaxNesting) {
-            const Block& block = *it->second;
-            box = TransformBox(InsertTransform(g, block.BasePoint()), BlockBox(block, depth + 1));
-          }
+          for (const Vec3& c : LayoutText(parts.text, metrics).corners) box.Add(c);
         }
       },
       e.Data());
   return box;
 }
 
-Box3 DocumentData::BlockBox(const Block& b, int depth) const {
-  if (b.boxGeneration_ == geometryGeneration) return b.box_;
-  // A block met again inside itself adds nothing: its box is being made.
-  if (b.boxInProgress_) return {};
-  b.boxInProgress_ = true;
-  Box3 box;
-  const EntityList& list = b.Entities();
-  for (std::size_t i = 0; i < list.Count();) {
-    // A point is its position: a run of points needs no entity made for each.
-    // A run of texts lays each out in directions worked out once.
-    if (const EntityList::RunSpan run = list.RunFrom(i); run.look) {
-      if (const auto* text = run.look->As<TextData>()) {
-        const TextRunLayout layout(*text);
-        for (std::size_t k = 0; k < run.positions.size(); ++k)
-          for (const Vec3& c : layout(run.Text(k), run.positions[k], *metrics).corners) box.Add(c);
-      } else if (run.look->As<PointData>()) {
-        for (const Vec3& p : run.positions) box.Add(p);
-      } else {
-        box.Add(EntityBox(*list.Item(i++), depth));
+// What a run of points or texts costs.
+std::uint64_t RunPrimitivesOf(const EntityList::RunSpan& run) {
+  if (!run.look->As<TextData>()) return run.positions.size();
+  std::uint64_t sum = 0;
+  for (std::size_t k = 0; k < run.positions.size(); ++k) sum = AddPrimitives(sum, TextPrimitives(run.Text(k).size()));
+  return sum;
+}
+
+}  // namespace
+
+Box3 DocumentData::EntityBox(const Entity& e) const {
+  const auto* insert = e.As<InsertData>();
+  if (!insert) return OwnBox(e, *metrics);
+  const auto it = blockByName.find(insert->block);
+  if (it == blockByName.end()) return {};
+  const Block& block = *it->second;
+  Summarise(block);
+  return TransformBox(InsertTransform(*insert, block.BasePoint()), block.box_);
+}
+
+void DocumentData::Summarise(const Block& root) const {
+  if (root.summarised_) return;
+  // Depth first without recursion, so that a chain of blocks as long as a
+  // file can hold needs no stack: each frame a block under way, with what
+  // its content has come to so far.
+  struct Frame {
+    const Block* block;
+    std::size_t next = 0;
+    Box3 box{};
+    std::uint64_t primitives = 0;
+    std::uint32_t kinds = 0;
+  };
+  std::vector<Frame> path;
+  const auto start = [&](const Block& b) {
+    b.onPath_ = true;
+    b.insertsItself_ = false;
+    path.push_back({&b});
+  };
+  try {
+    start(root);
+    while (!path.empty()) {
+      Frame& f = path.back();
+      const EntityList& list = f.block->entities_;
+      const Block* descend = nullptr;
+      while (f.next < list.Count() && !descend) {
+        // A point is its position: a run of points needs no entity made for
+        // each. A run of texts lays each out in directions worked out once.
+        if (const EntityList::RunSpan run = list.RunFrom(f.next); run.look) {
+          f.kinds |= KindBit(run.look->Kind());
+          f.primitives = AddPrimitives(f.primitives, RunPrimitivesOf(run));
+          if (const auto* text = run.look->As<TextData>()) {
+            const TextRunLayout layout(*text);
+            for (std::size_t k = 0; k < run.positions.size(); ++k)
+              for (const Vec3& c : layout(run.Text(k), run.positions[k], *metrics).corners) f.box.Add(c);
+          } else {
+            for (const Vec3& p : run.positions) f.box.Add(p);
+          }
+          f.next += run.positions.size();
+          continue;
+        }
+        const EntityView e = list.Item(f.next);
+        const auto* insert = e->As<InsertData>();
+        const auto it = insert ? blockByName.find(insert->block) : blockByName.end();
+        f.kinds |= KindBit(e->Kind());
+        if (!insert) {
+          f.box.Add(OwnBox(*e, *metrics));
+          f.primitives = AddPrimitives(f.primitives, OwnPrimitives(e->Data()));
+        } else if (it == blockByName.end()) {
+          f.primitives = AddPrimitives(f.primitives, 1);  // draws nothing
+        } else if (const Block& child = *it->second; child.onPath_) {
+          // Back to a block under way: it inserts itself, and what leads
+          // to it would never end. Its box adds nothing more here.
+          child.insertsItself_ = true;
+          f.primitives = kEndlessPrimitives;
+        } else if (!child.summarised_) {
+          descend = &child;  // this insert is taken again once the child is done
+          continue;
+        } else {
+          f.box.Add(TransformBox(InsertTransform(*insert, child.base_), child.box_));
+          f.primitives = AddPrimitives(f.primitives, AddPrimitives(1, child.primitives_));
+          f.kinds |= child.kinds_;
+        }
+        ++f.next;
+      }
+      if (descend) {
+        start(*descend);
         continue;
       }
-      i += run.positions.size();
-      continue;
+      f.block->box_ = f.box;
+      f.block->primitives_ = f.primitives;
+      f.block->kinds_ = f.kinds;
+      f.block->summarised_ = true;
+      f.block->onPath_ = false;
+      path.pop_back();
     }
-    box.Add(EntityBox(*list.Item(i++), depth));
+  } catch (...) {
+    for (const Frame& f : path) f.block->onPath_ = false;
+    throw;
   }
-  b.boxInProgress_ = false;
-  b.box_ = box;
-  b.boxGeneration_ = geometryGeneration;
-  return box;
+}
+
+void DocumentData::NoteInsert(const EntityList& list, const Entity& e, int change) {
+  const auto* insert = e.As<InsertData>();
+  if (!list.block_ || !insert) return;
+  if (change > 0) {
+    ++inserters[insert->block][list.block_];
+    return;
+  }
+  const auto it = inserters.find(insert->block);
+  if (it == inserters.end()) return;
+  const auto at = it->second.find(list.block_);
+  if (at == it->second.end()) return;
+  if (--at->second == 0) it->second.erase(at);
+  if (it->second.empty()) inserters.erase(it);
+}
+
+void DocumentData::GeometryChanged(const EntityList& list) {
+  ++geometryGeneration;
+  if (list.block_) Forget(list.block_->name_);
+}
+
+void DocumentData::Forget(std::string_view name) {
+  std::vector<const Block*> work;
+  const auto dependents = [&](std::string_view of) {
+    if (const auto it = inserters.find(of); it != inserters.end())
+      for (const auto& entry : it->second) work.push_back(entry.first);
+  };
+  if (const auto it = blockByName.find(name); it != blockByName.end()) {
+    // A block without a summary has none made on it either.
+    if (!it->second->summarised_) return;
+    it->second->summarised_ = false;
+  }
+  dependents(name);
+  while (!work.empty()) {
+    const Block* b = work.back();
+    work.pop_back();
+    if (!b->summarised_) continue;
+    b->summarised_ = false;
+    dependents(b->name_);
+  }
+}
+
+void DocumentData::ForgetAll() {
+  for (const auto& b : blocks) b->summarised_ = false;
+  ++geometryGeneration;
 }
 
 }  // namespace detail
 
 Box3 Document::Extents(ObjectId entity) const {
   const EntityView e = FindEntity(entity);
-  return e ? d_->EntityBox(*e, 0) : Box3{};
+  return e ? d_->EntityBox(*e) : Box3{};
 }
 
 Box3 Document::BlockExtents(std::string_view name) const {
   const Block* b = BlockNamed(name);
-  return b ? d_->BlockBox(*b, 0) : Box3{};
+  return b ? BlockExtents(*b) : Box3{};
+}
+
+Box3 Document::BlockExtents(const Block& block) const {
+  d_->Summarise(block);
+  return block.box_;
+}
+
+std::uint64_t Document::BlockPrimitives(const Block& block) const {
+  d_->Summarise(block);
+  return block.primitives_;
+}
+
+bool Document::BlockDraws(const Block& block, std::uint32_t kinds) const {
+  d_->Summarise(block);
+  return (block.kinds_ & kinds) != 0;
+}
+
+std::uint64_t Document::DrawnPrimitives() const {
+  const detail::DocumentData& d = *d_;
+  if (d.modelPrimitivesGeneration != d.geometryGeneration) {
+    std::uint64_t sum = 0;
+    const EntityList& list = d.modelSpace;
+    for (std::size_t i = 0; i < list.Count();) {
+      if (const EntityList::RunSpan run = list.RunFrom(i); run.look) {
+        sum = AddPrimitives(sum, detail::RunPrimitivesOf(run));
+        i += run.positions.size();
+        continue;
+      }
+      const EntityView e = list.Item(i++);
+      const auto* insert = e->As<InsertData>();
+      const Block* block = insert ? BlockOf(*insert) : nullptr;
+      sum = AddPrimitives(sum, OwnPrimitives(e->Data()));
+      if (block) sum = AddPrimitives(sum, BlockPrimitives(*block));
+    }
+    d.modelPrimitives = sum;
+    d.modelPrimitivesGeneration = d.geometryGeneration;
+  }
+  return d.modelPrimitives;
+}
+
+Document::Entry Document::EntryOf(const Block& block, bool withinOnce) const {
+  if (withinOnce) return Entry::Skip;
+  const std::uint64_t cost = BlockPrimitives(block);
+  if (cost <= kMaxDrawnPrimitives) return Entry::Whole;
+  return cost == kEndlessPrimitives ? Entry::Once : Entry::Skip;
+}
+
+std::string Document::SelfInsertingBlock() const {
+  for (const auto& b : d_->blocks) {
+    d_->Summarise(*b);
+    if (b->insertsItself_) return b->name_;
+  }
+  return {};
 }
 
 const std::vector<Box3>& Document::ModelSpaceBoxes() const {
@@ -110,7 +275,7 @@ const std::vector<Box3>& Document::ModelSpaceBoxes() const {
     d.modelBoxes.clear();
     d.modelBoxes.reserve(d.modelSpace.Count());
     for (std::size_t i = 0; i < d.modelSpace.Count(); ++i)
-      d.modelBoxes.push_back(d.EntityBox(*d.modelSpace.Item(i), 0));
+      d.modelBoxes.push_back(d.EntityBox(*d.modelSpace.Item(i)));
     d.modelBoxesGeneration = d.geometryGeneration;
   }
   return d.modelBoxes;

@@ -4,13 +4,42 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 namespace hv::cad {
 
 Transform InsertTransform(const InsertData& insert, Vec3 blockBase) {
-  return Transform::Translation(insert.position) * Transform::Basis(ArbitraryAxis(insert.normal)) *
-         Transform::RotationZ(insert.rotation) * Transform::Scaling(insert.scale) *
-         Transform::Translation(-blockBase);
+  // Translation(position) Basis(frame) RotationZ(rotation) Scaling(scale)
+  // Translation(-base), composed by hand: a walk makes one for every insert
+  // it enters, and most inserts are upright and not turned.
+  const Vec3 n = insert.normal;
+  const Frame f = n.x == 0 && n.y == 0 && n.z > 0 ? Frame{} : ArbitraryAxis(n);
+  const double c = insert.rotation == 0 ? 1 : std::cos(insert.rotation);
+  const double s = insert.rotation == 0 ? 0 : std::sin(insert.rotation);
+  const Vec3 x = f.x * (c * insert.scale.x) + f.y * (s * insert.scale.x);
+  const Vec3 y = f.x * (-s * insert.scale.y) + f.y * (c * insert.scale.y);
+  const Vec3 z = f.z * insert.scale.z;
+  const Vec3 t = insert.position - (x * blockBase.x + y * blockBase.y + z * blockBase.z);
+  Transform r;
+  r.m = {{{x.x, y.x, z.x, t.x}, {x.y, y.y, z.y, t.y}, {x.z, y.z, z.z, t.z}}};
+  return r;
+}
+
+std::uint64_t OwnPrimitives(const Geometry& geometry) {
+  return std::visit(
+      [](const auto& g) -> std::uint64_t {
+        using T = std::decay_t<decltype(g)>;
+        if constexpr (std::is_same_v<T, PolylineData>) {
+          return std::max<std::uint64_t>(1, g.vertices.size());
+        } else if constexpr (std::is_same_v<T, PolyfaceData>) {
+          return std::max<std::uint64_t>(1, std::max(g.vertices.size(), g.faces.size()));
+        } else if constexpr (std::is_same_v<T, TextData>) {
+          return TextPrimitives(g.text.size());
+        } else {
+          return 1;
+        }
+      },
+      geometry);
 }
 
 TextLayout LayoutText(const TextData& text, const TextMetrics& metrics) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,9 +16,38 @@
 
 namespace hv::cad {
 
-// Inserts inside blocks are followed this deep and never into a block that is
-// already being drawn, so a block that inserts itself ends.
-inline constexpr int kMaxNesting = 16;
+// Inserts inside blocks are followed this deep: a walk recurses once a level.
+// What a drawing costs to walk bounds the walk; this bounds only its depth.
+inline constexpr int kMaxNesting = 64;
+
+// A drawing's work is bounded, not only its bytes: a walk over it (painting,
+// hit test, snap) visits each block once for every time it is inserted, so a
+// small file of blocks that insert one another ten times over, a dozen
+// levels deep, would ask for 10^12 lines. What drawing costs is counted in
+// primitives: a line, a circle, an arc, a point, a solid, a dimension, an
+// insert itself, a vertex of a polyline, a face (or vertex) of a mesh, up to
+// sixteen characters of a text; an insert adds what its block's content
+// costs. A drawing read from a file may cost this much at most, and a block
+// that costs more is never walked whole. A paint costs about 110 ns a
+// primitive on the window's thread (lines and inserts alike, measured in
+// bench/cad): a drawing at the bound, all of it in view and no block drawn
+// as its box, is painted in about a second; a hit test or a snap, which
+// enter only the blocks near the point, take milliseconds. A site plan as
+// CAD programs write one (lines of 60 to 200 bytes, vertices of 25 to 40)
+// holds a few million primitives in the largest file read (256 MB), and
+// its symbol blocks (trees, kerbs, luminaires) repeat a few hundred
+// thousand more.
+inline constexpr std::uint64_t kMaxDrawnPrimitives = 8'000'000;
+// What a block that inserts itself, directly or through others, costs.
+inline constexpr std::uint64_t kEndlessPrimitives = UINT64_MAX;
+// Sums of costs stop at kEndlessPrimitives.
+constexpr std::uint64_t AddPrimitives(std::uint64_t a, std::uint64_t b) {
+  return a > kEndlessPrimitives - b ? kEndlessPrimitives : a + b;
+}
+// What an entity costs by itself: an insert counts 1, its block aside.
+std::uint64_t OwnPrimitives(const Geometry& geometry);
+// The same for a text of a run.
+constexpr std::uint64_t TextPrimitives(std::size_t characters) { return 1 + characters / 16; }
 
 // Block coordinates to the coordinates of the insert's list: the block's base
 // point moves to the insert's position, scaled, then turned by the rotation

@@ -1,8 +1,10 @@
 // Drawing files in DXF. A drawing comes from anywhere: import reads only an
 // ASCII DXF whose counts the file can hold, converts it into a new document and
 // hands it over only once it is complete, so a failure leaves the target as it
-// was. Export writes our own ASCII DXF R12 through the atomic file writer.
-// DWG and binary DXF are neither read nor written.
+// was; a drawing that would never end, or would cost more to draw than
+// kMaxDrawnPrimitives, is not handed over either. Export writes our own ASCII
+// DXF R12 through the atomic file writer. DWG and binary DXF are neither read
+// nor written.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "base/ordinary_file.h"
 #include "base/status.h"
@@ -17,18 +20,40 @@
 
 namespace hv::cad {
 
+// How far an import or an export has come, in entities (an export counts
+// those of model space and blocks); answering false stops it.
+using DxfProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
 // True when the drawing was read and now fills `doc`; false leaves `doc` untouched.
 // Only an ordinary file of at most kMaxDrawingBytes is read.
 [[nodiscard]] bool ImportDxf(const std::filesystem::path& path, Document& doc);
+// Why a file that was read was not taken.
+enum class DxfCause {
+  None,
+  NotADrawing,    // no drawing this reader takes (DXF as text), or damaged
+  TooMuchToDraw,  // it would cost more than kMaxDrawnPrimitives to draw
+  InsertsItself,  // the block `block` inserts itself, directly or through others
+  NoMemory,
+  Stopped,  // the progress answered false
+};
 // The same, telling a file that was not read (refusal) from one that was read
-// but holds no drawing this reader takes (read false, refusal None).
+// but not taken (cause). The drawing is read a piece at a time, so that what
+// it holds while it is read is little beside the file and the drawing made.
 struct DxfImport {
   FileRefusal refusal = FileRefusal::None;
   bool read = false;
+  DxfCause cause = DxfCause::None;
+  std::string block;
 };
-[[nodiscard]] DxfImport ReadDxfFile(const std::filesystem::path& path, Document& doc);
+[[nodiscard]] DxfImport ReadDxfFile(const std::filesystem::path& path, Document& doc,
+                                    const DxfProgress& progress = {});
 // The same from bytes already in memory.
+[[nodiscard]] DxfImport ImportDxfText(std::string_view bytes, Document& doc,
+                                      const DxfProgress& progress = {});
 [[nodiscard]] bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc);
+// A drawing file of at least this size takes long enough to read that the
+// program reads it off the window's thread, with its progress and Cancel.
+inline constexpr std::uint64_t kLargeDrawingBytes = 4 * kMiB;
 
 // Writes the whole drawing as DXF R12 (AC1009). `version` is accepted for the
 // CAD link's save call and has no effect. False, with no file left behind and
@@ -38,9 +63,6 @@ struct DxfImport {
 // The same, with the cause of a failure: the atomic writer's status, or
 // E_INVALIDARG for a name ending ".dwg".
 [[nodiscard]] Status WriteDxf(const Document& doc, const std::filesystem::path& path);
-// How far an export has come, in entities written of all of the drawing's
-// (model space and blocks); answering false stops it.
-using DxfProgress = std::function<bool(std::int64_t written, std::int64_t total)>;
 // WriteDxf that reports its progress every few hundred entities. Stopped, it
 // answers E_ABORT and writes nothing: an existing file stays as it was.
 [[nodiscard]] Status WriteDxf(const Document& doc, const std::filesystem::path& path,

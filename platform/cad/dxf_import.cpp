@@ -1,5 +1,6 @@
 // DXF import through libdime, behind our own pre-scan. The file is converted
-// into a new document, which takes the target's place only when complete.
+// a piece at a time into a new document, which takes the target's place only
+// when complete and when what it costs to draw is within bounds.
 #include <dime/Input.h>
 #include <dime/Model.h>
 #include <dime/entities/3DFace.h>
@@ -30,8 +31,11 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <numbers>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 #include "platform/cad/drawing_geometry.h"
 #include "platform/cad/dxf.h"
@@ -59,16 +63,7 @@ std::string StringRecord(const dimeRecordHolder& holder, int code, int index = 0
 
 class Converter {
  public:
-  Converter(dimeModel& model, Document& doc) : model_(model), doc_(doc) {
-    const char* version = nullptr;
-    if (auto* header = static_cast<dimeHeaderSection*>(model.findSection("HEADER"))) {
-      int codes[1];
-      dimeParam params[1];
-      if (header->getVariable("$ACADVER", codes, params, 1) == 1 && codes[0] == 1)
-        version = params[0].string_data;
-    }
-    utf8_ = version != nullptr && std::strcmp(version, "AC1021") >= 0;
-  }
+  explicit Converter(Document& doc) : doc_(doc) {}
 
   // Texts of the file in UTF-8: from AC1021 on they are, before that they are
   // in the code page, read as CP1252; "\U+XXXX" escapes and "^J" decoded.
@@ -77,32 +72,69 @@ class Converter {
     return detail::DecodeDxfEscapes(utf8_ ? std::string_view(raw) : detail::Cp1252ToUtf8(raw));
   }
 
-  bool Run() {
-    Tables();
-    auto* blocks = static_cast<dimeBlocksSection*>(model_.findSection("BLOCKS"));
-    if (blocks != nullptr) {
-      // Every block first, so that inserts find blocks defined after them.
-      for (int i = 0; i < blocks->getNumBlocks(); ++i) {
-        dimeBlock* b = blocks->getBlock(i);
-        if (b == nullptr || b->getName() == nullptr || IsLayoutBlock(b->getName())) continue;
-        BlockRef ref = doc_.AddBlock(Text(b->getName()), V(b->getBasePoint()));
-        if (!ref.IsValid()) continue;
-        ref.Owned(false);
-      }
-      for (int i = 0; i < blocks->getNumBlocks(); ++i) {
-        dimeBlock* b = blocks->getBlock(i);
-        if (b == nullptr || b->getName() == nullptr || IsLayoutBlock(b->getName())) continue;
-        BlockRef ref = doc_.FindBlock(Text(b->getName()));
-        if (!ref.IsValid() || ref.Entities().Count() != 0) continue;
-        for (int k = 0; k < b->getNumEntities(); ++k) Convert(*b->getEntity(k), ref.Entities());
-      }
+  // What the file holds but its entities: the header, the tables and the
+  // blocks, `blocks` of them, each defined without its content.
+  bool Start(std::string& skeleton, int blocks) {
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(
+        fmemopen(skeleton.data(), skeleton.size(), "r"), &std::fclose);
+    if (!file) return false;
+    dimeInput input;
+    if (!input.setFileHandle(file.get())) return false;
+    dimeModel model;
+    if (!model.read(&input)) return false;
+    const char* version = nullptr;
+    if (auto* header = static_cast<dimeHeaderSection*>(model.findSection("HEADER"))) {
+      int codes[1];
+      dimeParam params[1];
+      if (header->getVariable("$ACADVER", codes, params, 1) == 1 && codes[0] == 1)
+        version = params[0].string_data;
     }
-    if (auto* entities = static_cast<dimeEntitiesSection*>(model_.findSection("ENTITIES")))
-      for (int k = 0; k < entities->getNumEntities(); ++k)
-        Convert(*entities->getEntity(k), doc_.ModelSpace());
+    utf8_ = version != nullptr && std::strcmp(version, "AC1021") >= 0;
+    Tables(model);
+    auto* section = static_cast<dimeBlocksSection*>(model.findSection("BLOCKS"));
+    if ((section ? section->getNumBlocks() : 0) != blocks) return false;
+    // Every block first, so that inserts find blocks defined after them.
+    blockNames_.assign(static_cast<std::size_t>(blocks), {});
+    blockTaken_.assign(static_cast<std::size_t>(blocks), -1);
+    for (int i = 0; i < blocks; ++i) {
+      dimeBlock* b = section->getBlock(i);
+      if (b == nullptr || b->getName() == nullptr || IsLayoutBlock(b->getName())) continue;
+      std::string name = Text(b->getName());
+      BlockRef ref = doc_.AddBlock(name, V(b->getBasePoint()));
+      if (ref.IsValid()) ref.Owned(false);
+      blockNames_[static_cast<std::size_t>(i)] = std::move(name);
+    }
     return true;
   }
 
+  // The entity records of one piece, into model space (block -1) or a block.
+  bool Piece(std::string_view records, int block) {
+    const EntityListRef list = ListOf(block);
+    if (!list.IsValid()) return true;
+    std::string text;
+    text.reserve(records.size() + 16);
+    text.append("0\nEOF\n").append(records).append("0\nENDSEC\n");
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(fmemopen(text.data(), text.size(), "r"),
+                                                     &std::fclose);
+    if (!file) return false;
+    dimeInput input;
+    if (!input.setFileHandle(file.get())) return false;
+    // libdime reads entities only for a model: one that reads no more than
+    // an end of file takes the input for its own. The section then reads
+    // the records without the look for blocks by name that a whole model
+    // makes afterwards (and complains of, for each insert of a block that
+    // the piece does not define).
+    dimeModel model;
+    if (!model.read(&input)) return false;
+    dimeEntitiesSection section(input.getMemHandler());
+    if (!section.read(&input)) return false;
+    for (int k = 0; k < section.getNumEntities() && stored_ <= kMaxDrawnPrimitives; ++k)
+      Convert(*section.getEntity(k), list);
+    return true;
+  }
+
+  // What the entities converted so far cost by themselves (inserts 1 each).
+  std::uint64_t Stored() const { return stored_; }
   int Skipped() const { return skipped_; }
 
  private:
@@ -110,8 +142,20 @@ class Converter {
     return strncasecmp(name, "*model_space", 12) == 0 || strncasecmp(name, "*paper_space", 12) == 0;
   }
 
-  void Tables() {
-    auto* tables = static_cast<dimeTablesSection*>(model_.findSection("TABLES"));
+  // The list the content of block record `block` goes to: the first
+  // definition of a name fills its block; a later one of the same name
+  // only when the block is still empty then. None for layouts.
+  EntityListRef ListOf(int block) {
+    if (block < 0) return doc_.ModelSpace();
+    const auto at = static_cast<std::size_t>(block);
+    if (at >= blockNames_.size() || blockNames_[at].empty()) return {};
+    const BlockRef ref = doc_.FindBlock(blockNames_[at]);
+    if (blockTaken_[at] < 0) blockTaken_[at] = ref.IsValid() && ref.Entities().Count() == 0;
+    return blockTaken_[at] ? ref.Entities() : EntityListRef();
+  }
+
+  void Tables(dimeModel& model) {
+    auto* tables = static_cast<dimeTablesSection*>(model.findSection("TABLES"));
     if (tables == nullptr) return;
     for (int t = 0; t < tables->getNumTables(); ++t) {
       dimeTable* table = tables->getTable(t);
@@ -140,6 +184,14 @@ class Converter {
         }
       }
     }
+  }
+
+  // Adds to the list and counts what it costs.
+  EntityRef Add(const EntityListRef& list, Geometry geometry) {
+    const std::uint64_t cost = OwnPrimitives(geometry);
+    EntityRef ref = list.Add(std::move(geometry));
+    if (ref.IsValid()) stored_ = AddPrimitives(stored_, cost);
+    return ref;
   }
 
   // What every entity carries: layer, colour, our XDATA; never owned.
@@ -187,20 +239,20 @@ class Converter {
     const Frame f = ArbitraryAxis(normal);
     EntityRef ref;
     if (auto* line = dynamic_cast<dimeLine*>(&e)) {
-      ref = list.Add(LineData{V(line->getCoords(0)), V(line->getCoords(1))});
+      ref = Add(list, LineData{V(line->getCoords(0)), V(line->getCoords(1))});
     } else if (auto* point = dynamic_cast<dimePoint*>(&e)) {
-      ref = list.Add(PointData{V(point->getCoords()), normal});
+      ref = Add(list, PointData{V(point->getCoords()), normal});
     } else if (auto* circle = dynamic_cast<dimeCircle*>(&e)) {
-      ref = list.Add(CircleData{FromOcs(V(circle->getCenter()), f), circle->getRadius(), normal});
+      ref = Add(list, CircleData{FromOcs(V(circle->getCenter()), f), circle->getRadius(), normal});
     } else if (auto* arc = dynamic_cast<dimeArc*>(&e)) {
       dimeVec3f c;
       arc->getCenter(c);
-      ref = list.Add(ArcData{FromOcs(V(c), f), arc->getRadius(), arc->getStartAngle() * kRadians,
+      ref = Add(list, ArcData{FromOcs(V(c), f), arc->getRadius(), arc->getStartAngle() * kRadians,
                              arc->getEndAngle() * kRadians, normal});
     } else if (auto* text = dynamic_cast<dimeText*>(&e)) {
-      ref = list.Add(ConvertText(*text, normal));
+      ref = Add(list, ConvertText(*text, normal));
     } else if (auto* lw = dynamic_cast<dimeLWPolyline*>(&e)) {
-      ref = list.Add(ConvertLwPolyline(*lw, f));
+      ref = Add(list, ConvertLwPolyline(*lw, f));
     } else if (auto* poly = dynamic_cast<dimePolyline*>(&e)) {
       ref = ConvertPolyline(*poly, f, list);
     } else if (auto* face = dynamic_cast<dime3DFace*>(&e)) {
@@ -215,7 +267,7 @@ class Converter {
           record.vertex[static_cast<std::size_t>(k)] = -record.vertex[static_cast<std::size_t>(k)];
       record.color = e.getColorNumber() >= 0 && e.getColorNumber() <= 255 ? e.getColorNumber() : 0;
       mesh.faces.push_back(record);
-      ref = list.Add(std::move(mesh));
+      ref = Add(list, std::move(mesh));
     } else if (dynamic_cast<dimeSolid*>(&e) != nullptr || dynamic_cast<dimeTrace*>(&e) != nullptr) {
       auto& fe = static_cast<dimeFaceEntity&>(e);
       // DXF's zigzag order 1, 2, 4, 3 back to the order around the outline.
@@ -226,7 +278,7 @@ class Converter {
         solid.count = 3;
         solid.corners[2] = solid.corners[3];
       }
-      ref = list.Add(solid);
+      ref = Add(list, solid);
     } else if (auto* insert = dynamic_cast<dimeInsert*>(&e)) {
       InsertData data;
       data.block = Text(StringRecord(e, 2).c_str());
@@ -236,19 +288,19 @@ class Converter {
       data.scale = V(insert->getScale());
       data.rotation = insert->getRotAngle() * kRadians;
       data.normal = normal;
-      ref = list.Add(std::move(data));
+      ref = Add(list, std::move(data));
     } else if (auto* ellipse = dynamic_cast<dimeEllipse*>(&e)) {
-      ref = list.Add(ConvertEllipse(*ellipse, normal));
+      ref = Add(list, ConvertEllipse(*ellipse, normal));
     } else if (auto* spline = dynamic_cast<dimeSpline*>(&e)) {
-      ref = list.Add(ConvertSpline(*spline));
+      ref = Add(list, ConvertSpline(*spline));
     } else if (kind == "DIMENSION") {
       // Shown by its geometry block, as other programs draw it.
       InsertData data;
       data.block = Text(StringRecord(e, 2).c_str());
       data.normal = {0, 0, 1};
-      ref = list.Add(std::move(data));
+      ref = Add(list, std::move(data));
     } else if (kind == "MTEXT") {
-      ref = list.Add(ConvertMText(e, normal));
+      ref = Add(list, ConvertMText(e, normal));
     } else {
       ++skipped_;
       return;
@@ -463,7 +515,7 @@ class Converter {
         face.color = color >= 0 && color <= 255 ? color : 0;
         if (sound) mesh.faces.push_back(face);  // a face naming a missing vertex is dropped
       }
-      return list.Add(std::move(mesh));
+      return Add(list, std::move(mesh));
     }
     if (poly.getType() == dimePolyline::POLYGON_MESH) {
       // An M by N grid of vertices: its cells become quadrilateral faces.
@@ -476,7 +528,7 @@ class Converter {
       for (int i = 0; i + 1 < m; ++i)
         for (int j = 0; j + 1 < nn; ++j)
           mesh.faces.push_back({{i * nn + j + 1, i * nn + j + 2, (i + 1) * nn + j + 2, (i + 1) * nn + j + 1}, 0});
-      return list.Add(std::move(mesh));
+      return Add(list, std::move(mesh));
     }
     PolylineData data;
     data.is3d = (flags & dimePolyline::IS_POLYLINE_3D) != 0;
@@ -487,59 +539,82 @@ class Converter {
       if (!data.is3d) p = FromOcs({p.x, p.y, elevation}, f);
       data.vertices.push_back(p);
     }
-    return list.Add(std::move(data));
+    return Add(list, std::move(data));
   }
 
-  dimeModel& model_;
   Document& doc_;
   bool utf8_ = false;
   int skipped_ = 0;
+  std::uint64_t stored_ = 0;
+  // By BLOCK record: the block's name (empty for none), and whether its
+  // content is taken (-1 until its first piece).
+  std::vector<std::string> blockNames_;
+  std::vector<signed char> blockTaken_;
 };
 
 }  // namespace
 
 namespace {
 
-// Reads the drawing in `text`, a buffer of its own that fmemopen may use.
-bool ImportDxfText(std::string& text, Document& doc) {
-  if (!detail::PrescanDxf(text)) return false;
-  std::unique_ptr<FILE, int (*)(FILE*)> file(fmemopen(text.data(), text.size(), "r"), &std::fclose);
-  if (!file) return false;
-  dimeInput input;
-  if (!input.setFileHandle(file.get())) return false;
-  // libdime sizes arrays from what it reads; a failed allocation is a file
-  // that cannot be read, not the end of the program.
-  try {
-    dimeModel model;
-    if (!model.read(&input)) return false;
-    Document fresh;
-    if (!Converter(model, fresh).Run()) return false;
-    doc.Swap(fresh);
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+// Pieces of this size keep what libdime holds of a drawing at once to a few
+// megabytes, and come often enough for the progress and a stop.
+constexpr std::size_t kPieceBytes = 1 << 20;
+
+DxfImport NotTaken(DxfCause cause, std::string block = {}) {
+  DxfImport outcome;
+  outcome.cause = cause;
+  outcome.block = std::move(block);
+  return outcome;
 }
 
 }  // namespace
 
-bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc) {
+DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress& progress) {
+  if (!detail::PrescanDxf(text)) return NotTaken(DxfCause::NotADrawing);
+  // libdime sizes arrays from what it reads; a failed allocation is a file
+  // that cannot be read, not the end of the program.
   try {
-    // fmemopen wants a writable buffer of its own.
-    std::string copy(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return ImportDxfText(copy, doc);
+    detail::DxfLayout layout = detail::LayOutDxf(text, kPieceBytes);
+    Document fresh;
+    Converter converter(fresh);
+    if (!converter.Start(layout.skeleton, layout.blocks)) return NotTaken(DxfCause::NotADrawing);
+    const auto total = static_cast<std::int64_t>(layout.entities);
+    std::int64_t done = 0;
+    if (progress && !progress(done, total)) return NotTaken(DxfCause::Stopped);
+    for (const detail::DxfPiece& piece : layout.pieces) {
+      if (!converter.Piece(text.substr(piece.begin, piece.end - piece.begin), piece.block))
+        return NotTaken(DxfCause::NotADrawing);
+      // What is held grows no further than what may be drawn.
+      if (converter.Stored() > kMaxDrawnPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
+      done += static_cast<std::int64_t>(piece.entities);
+      if (progress && !progress(done, total)) return NotTaken(DxfCause::Stopped);
+    }
+    // Each block's cost and box, once, here: a walk never works them out again.
+    if (std::string block = fresh.SelfInsertingBlock(); !block.empty())
+      return NotTaken(DxfCause::InsertsItself, std::move(block));
+    if (fresh.DrawnPrimitives() > kMaxDrawnPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
+    doc.Swap(fresh);
+    DxfImport taken;
+    taken.read = true;
+    return taken;
   } catch (const std::bad_alloc&) {
-    return false;
+    return NotTaken(DxfCause::NoMemory);
+  } catch (const std::exception&) {
+    return NotTaken(DxfCause::NotADrawing);
   }
 }
 
-DxfImport ReadDxfFile(const std::filesystem::path& path, Document& doc) {
+bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc) {
+  return ImportDxfText({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, doc).read;
+}
+
+DxfImport ReadDxfFile(const std::filesystem::path& path, Document& doc, const DxfProgress& progress) {
   std::string text;
   // Read once, into the buffer the reader works on.
   if (const FileRefusal refused = ReadOrdinaryFile(path, kMaxDrawingBytes, text);
       refused != FileRefusal::None)
-    return {refused, false};
-  return {FileRefusal::None, ImportDxfText(text, doc)};
+    return {refused, false, DxfCause::None, {}};
+  return ImportDxfText(text, doc, progress);
 }
 
 bool ImportDxf(const std::filesystem::path& path, Document& doc) {

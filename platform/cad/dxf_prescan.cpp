@@ -171,4 +171,69 @@ bool PrescanDxf(std::string_view bytes) {
   return entity.Consistent();
 }
 
+DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes) {
+  DxfLayout layout;
+  Lines lines(bytes);
+  std::string_view codeLine, value, section, record;
+  bool sectionName = false, inBlock = false, sequence = false;
+  std::size_t kept = 0;  // what of the file before this is in the skeleton or a piece
+  DxfPiece piece;
+  bool open = false;
+  const auto close = [&](std::size_t at) {
+    if (!open) return;
+    piece.end = at;
+    layout.pieces.push_back(piece);
+    kept = at;
+    open = false;
+  };
+  while (true) {
+    const std::size_t at = bytes.size() - lines.Remaining();
+    if (!lines.Next(codeLine)) break;
+    long long code = 0;
+    if (!ParseInt(codeLine, code) || !lines.Next(value)) break;
+    const std::string_view v = Trim(value);
+    if (sectionName && code == 2) {
+      section = v;
+      sectionName = false;
+    }
+    if (code == 66 && (record == "POLYLINE" || record == "INSERT")) {
+      // Vertices or attributes follow, up to a SEQEND.
+      long long follow = 0;
+      sequence = ParseInt(value, follow) && follow != 0;
+    }
+    if (code != 0) continue;
+    record = v;
+    if (v == "SECTION" || v == "ENDSEC" || v == "EOF") {
+      close(at);
+      sectionName = v == "SECTION";
+      section = {};
+      inBlock = sequence = false;
+      continue;
+    }
+    const bool entities = section == "ENTITIES";
+    if (section == "BLOCKS" && (v == "BLOCK" || v == "ENDBLK")) {
+      close(at);
+      inBlock = v == "BLOCK";
+      sequence = false;
+      if (inBlock) ++layout.blocks;
+      continue;
+    }
+    if (!entities && !(section == "BLOCKS" && inBlock)) continue;
+    if (v == "SEQEND") sequence = false;
+    if (sequence || v == "VERTEX" || v == "SEQEND" || v == "ATTRIB") continue;
+    // A new entity: of the open piece, or the first of the next one.
+    if (open && at - piece.begin >= pieceBytes) close(at);
+    if (!open) {
+      if (at > kept) layout.skeleton.append(bytes.substr(kept, at - kept));
+      piece = {at, at, entities ? -1 : layout.blocks - 1, 0};
+      open = true;
+    }
+    ++piece.entities;
+    ++layout.entities;
+  }
+  close(bytes.size());
+  layout.skeleton.append(bytes.substr(kept));
+  return layout;
+}
+
 }  // namespace hv::cad::detail

@@ -117,6 +117,7 @@ enum class EntityKind : std::uint8_t {
 };
 // The kind's class name: "VDPOLYLINE" for a polyline, "VDINSERT" for an insert...
 std::string_view KindName(EntityKind kind);
+constexpr std::uint32_t KindBit(EntityKind kind) { return 1u << static_cast<unsigned>(kind); }
 
 namespace detail {
 struct DocumentData;
@@ -344,10 +345,15 @@ class Block {
   Vec3 base_;
   bool owned_ = true;
   EntityList entities_;
-  // The box of the content, valid while the document's geometry has not changed.
+  // What the content draws, worked out once and kept until it, or a block
+  // it inserts, changes: its box and its cost in primitives (drawing_geometry.h).
   mutable Box3 box_;
-  mutable std::uint64_t boxGeneration_ = 0;
-  mutable bool boxInProgress_ = false;
+  mutable std::uint64_t primitives_ = 0;
+  mutable std::uint32_t kinds_ = 0;  // a bit 1 << EntityKind for each kind drawn
+  mutable bool summarised_ = false;
+  mutable bool onPath_ = false;  // while the summary is being made
+  // An insert of its content, or of a block it inserts, leads back to it.
+  mutable bool insertsItself_ = false;
 };
 
 class Layer {

@@ -1,11 +1,11 @@
 #include "platform/cad/hit_test.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/cad/drawing_geometry.h"
@@ -150,13 +150,14 @@ class Probe {
   bool HitsGeometry(const Entity&, const InsertData& g, const Projection& pr) {
     const Block* block = doc_.BlockOf(g);
     if (!block || depth_ >= kMaxNesting) return false;
-    if (std::find(path_.begin(), path_.begin() + depth_, block) != path_.begin() + depth_)
-      return false;
+    const Document::Entry entry = doc_.EntryOf(*block, once_);
+    if (entry == Document::Entry::Skip) return false;
     const Projection local = pr * InsertTransform(g, block->BasePoint());
     // The block's box first: most inserts are far from the point.
-    if (!NearBox(doc_.BlockExtents(block->Name()), local)) return false;
+    if (!NearBox(doc_.BlockExtents(*block), local)) return false;
 
-    path_[static_cast<std::size_t>(depth_++)] = block;
+    ++depth_;
+    const bool outerOnce = std::exchange(once_, once_ || entry == Document::Entry::Once);
     bool hit = false;
     const EntityList& content = block->Entities();
     for (std::size_t i = 0; i < content.Count() && !hit; ++i) {
@@ -164,6 +165,7 @@ class Probe {
       hit = doc_.IsShown(*e) && Hits(*e, local);
     }
     --depth_;
+    once_ = outerOnce;
     return hit;
   }
 
@@ -171,8 +173,8 @@ class Probe {
   Vec2 p_;
   double tol_, tol2_;
   std::vector<Vec2> scratch_;
-  std::array<const Block*, kMaxNesting> path_{};
   int depth_ = 0;
+  bool once_ = false;  // inside a block without end (Document::EntryOf)
 };
 
 }  // namespace

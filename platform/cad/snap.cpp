@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <type_traits>
+#include <utility>
 
 #include "platform/cad/drawing_geometry.h"
 
@@ -121,15 +122,19 @@ class Nearest {
   void Geometry(const InsertData& g, const Transform& w, const Projection& pr, int depth) {
     const Block* block = doc_.BlockOf(g);
     if (!block || depth >= kMaxNesting) return;
+    const Document::Entry entry = doc_.EntryOf(*block, once_);
+    if (entry == Document::Entry::Skip) return;
     const Transform t = InsertTransform(g, block->BasePoint());
     const Projection local = pr * t;
-    if (!NearBox(doc_.BlockExtents(block->Name()), local)) return;
+    if (!NearBox(doc_.BlockExtents(*block), local)) return;
     const Transform toWorld = w * t;
+    const bool outerOnce = std::exchange(once_, once_ || entry == Document::Entry::Once);
     const EntityList& content = block->Entities();
     for (std::size_t i = 0; i < content.Count(); ++i) {
       const EntityView e = content.Item(i);
       if (doc_.IsShown(*e)) Visit(*e, toWorld, local, depth + 1);
     }
+    once_ = outerOnce;
   }
 
   const Document& doc_;
@@ -137,6 +142,7 @@ class Nearest {
   double best2_, tol_;
   Vec3 point_;
   int taken_ = 0;
+  bool once_ = false;  // inside a block without end (Document::EntryOf)
 };
 
 }  // namespace

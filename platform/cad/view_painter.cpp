@@ -21,6 +21,11 @@ namespace {
 
 // Texts are laid out in a font of this pixel size and scaled to their place.
 constexpr int kFontPixels = 64;
+// A block smaller than a pixel that costs more than this is drawn as its box.
+constexpr std::uint64_t kBoxedPrimitives = 32;
+// Lines and points wait in batches of about this many for their pen; a
+// drawing of millions is drawn in many, never held whole.
+constexpr std::size_t kBatch = 1 << 16;
 
 QPointF Px(Vec2 p) { return {p.x, p.y}; }
 
@@ -36,11 +41,12 @@ int Chords(double radiusPixels, double sweep) {
 // What an entity takes from the inserts that draw it.
 struct ViewPainter::Context {
   Projection toPixel;  // list coordinates to pixels
-  Transform toWorld;   // list coordinates to the world
+  Transform toWorld;   // list coordinates to the world (made for the faces only)
   int byBlock = Palette::kForeground;  // the colour of colour 0
   const std::string* layer = nullptr;  // the insert's layer, for content on layer "0"
   bool highlight = false;
   int depth = 0;
+  bool once = false;  // inside a block without end (Document::EntryOf)
 };
 
 void ViewPainter::Draw(QPainter& painter, const Document& doc, const View& view,
@@ -52,6 +58,10 @@ void ViewPainter::Draw(QPainter& painter, const Document& doc, const View& view,
   width_ = view.ViewportWidth();
   height_ = view.ViewportHeight();
   cachedLayerName_ = nullptr;
+  colourIndex_ = INT_MIN;
+  // No block has an empty name.
+  lastBlockName_.clear();
+  lastBlock_ = nullptr;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRectF(0, 0, width_, height_), style.background);
@@ -108,13 +118,39 @@ void ViewPainter::Visit(const Entity& e, const Context& context, Phase phase) {
 }
 
 void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& context, Phase phase) {
-  const Block* block = doc_->BlockOf(g);
+  // The inserts of a block mostly name one block one after another.
+  if (g.block != lastBlockName_) {
+    lastBlockName_ = g.block;
+    lastBlock_ = doc_->BlockOf(g);
+  }
+  const Block* block = lastBlock_;
   if (!block || context.depth >= kMaxNesting) return;
+  const Document::Entry entry = doc_->EntryOf(*block, context.once);
+  if (entry == Document::Entry::Skip) return;
+  // Only what may fill an area, or a mesh's faces, is of use to those phases.
+  constexpr std::uint32_t kFills =
+      KindBit(EntityKind::Polyline) | KindBit(EntityKind::Circle) | KindBit(EntityKind::Solid);
+  if ((phase == Phase::Fills && !doc_->BlockDraws(*block, kFills)) ||
+      (phase == Phase::Faces && !doc_->BlockDraws(*block, KindBit(EntityKind::Polyface))))
+    return;
   const Transform t = InsertTransform(g, block->BasePoint());
   Context local;
   local.toPixel = context.toPixel * t;
-  if (!InView(doc_->BlockExtents(block->Name()), local.toPixel)) return;
-  local.toWorld = context.toWorld * t;
+  local.once = context.once || entry == Document::Entry::Once;
+  const Box3 box = doc_->BlockExtents(*block);
+  if (!InView(box, local.toPixel)) return;
+  // Smaller than a pixel, however much it holds: its box, one pixel in the
+  // insert's colour. A block of a few primitives is drawn as it is, so that
+  // a point keeps its marker and a text of height 0 its size.
+  if (const PixelBox pixels = ProjectBox(box, local.toPixel);
+      pixels.half.x < 0.5 && pixels.half.y < 0.5 && doc_->BlockPrimitives(*block) > kBoxedPrimitives) {
+    if (phase != Phase::Strokes) return;
+    Pen(Colour(e.Color(), e, context), context.highlight || e.Highlight() == 1);
+    if (dots_.size() >= kBatch) Flush();
+    dots_.push_back(Px(pixels.centre));
+    return;
+  }
+  if (phase == Phase::Faces) local.toWorld = context.toWorld * t;
   local.byBlock = ResolveIndex(e.Color(), e, context);
   local.layer = (e.Owner().OwnerBlock() && e.Layer() == "0" && context.layer) ? context.layer
                                                                                : &e.Layer();
@@ -164,12 +200,16 @@ int ViewPainter::ResolveIndex(int index, const Entity& e, const Context& context
 }
 
 QColor ViewPainter::Colour(int index, const Entity& e, const Context& context) const {
+  // Most entities one after another share their colour.
+  const int resolved = ResolveIndex(index, e, context);
+  if (resolved == colourIndex_) return colour_;
   const QColor& f = style_->foreground;
   const RgbColor rgb =
-      Palette::Shown(ResolveIndex(index, e, context),
-                     {static_cast<std::uint8_t>(f.red()), static_cast<std::uint8_t>(f.green()),
-                      static_cast<std::uint8_t>(f.blue())});
-  return {rgb.r, rgb.g, rgb.b};
+      Palette::Shown(resolved, {static_cast<std::uint8_t>(f.red()), static_cast<std::uint8_t>(f.green()),
+                                static_cast<std::uint8_t>(f.blue())});
+  colourIndex_ = resolved;
+  colour_ = QColor(rgb.r, rgb.g, rgb.b);
+  return colour_;
 }
 
 void ViewPainter::Fill(const Entity& e, const Context& context) {
@@ -275,6 +315,7 @@ void ViewPainter::Curve(Vec3 c, double r, Vec3 normal, double start, double swee
 void ViewPainter::Stroke(const Entity& e, const Context& context) {
   const QColor colour = Colour(e.Color(), e, context);
   Pen(colour, context.highlight);
+  if (lines_.size() + points_.size() >= kBatch) Flush();
   const Projection& pr = context.toPixel;
   const auto segment = [&](Vec3 a, Vec3 b) { lines_.emplace_back(Px(pr.Apply(a)), Px(pr.Apply(b))); };
   if (const auto* line = e.As<LineData>()) {
@@ -395,6 +436,11 @@ void ViewPainter::Flush() {
     painter_->setPen(pen);
     painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
+  }
+  if (!dots_.empty()) {
+    painter_->setPen(QPen(colour, 1));
+    painter_->drawPoints(dots_.data(), static_cast<int>(dots_.size()));
+    dots_.clear();
   }
   const double size = style_->pointPixels + (penHighlight_ ? 2 : 0);
   FlushMarks(colour, size);

@@ -1,7 +1,11 @@
 // Draws the drawing as a view shows it on any QPainter: the widget's picture,
 // a picture of a window of the drawing, a printed page. Model space is drawn
 // through the inserts' blocks, one transform an insert; inserts and entities
-// whose boxes lie outside the viewport are skipped; hidden and frozen layers
+// whose boxes lie outside the viewport are skipped, and a block drawn smaller
+// than a pixel is drawn as its box, so that what a drawing costs to paint
+// follows what can be seen of it; a block that costs more than
+// kMaxDrawnPrimitives is not drawn, and of one that inserts itself only its
+// own content is drawn, once (Document::EntryOf); hidden and frozen layers
 // are not drawn; entities of order flag 1 go under those of flag 0.
 //
 // Filled areas come first, then (but in "WIRE") the faces of polyface meshes
@@ -100,6 +104,8 @@ class ViewPainter {
   // Batches of one pen, kept between drawings so that nothing is allocated per point.
   std::vector<QLineF> lines_;
   std::vector<QPointF> points_;
+  // Blocks smaller than a pixel, each as its one pixel.
+  std::vector<QPointF> dots_;
   struct Marks {
     bool on = false;
     int margin = 0, width = 0, height = 0;
@@ -149,6 +155,10 @@ class ViewPainter {
   bool penHighlight_ = false;
   const std::string* cachedLayerName_ = nullptr;
   const Layer* cachedLayer_ = nullptr;
+  mutable int colourIndex_ = INT_MIN;
+  mutable QColor colour_;
+  std::string lastBlockName_;
+  const Block* lastBlock_ = nullptr;
 };
 
 // A picture of `width` by `height` pixels showing the window from lowerLeft

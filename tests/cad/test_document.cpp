@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cad_test_util.h"
 #include "platform/cad/document.h"
+#include "platform/cad/drawing_geometry.h"
 
 using namespace hv::cad;
 
@@ -374,4 +376,60 @@ TEST(Document, ManyEntitiesMadeAndRemovedStayFoundByIdAndInOrder) {
       EXPECT_NE(doc.FindEntity(m.id), nullptr);
     }
   }
+}
+
+// What a block costs to draw and its box are worked out once, and follow
+// every change that touches them: of its content, of a block it inserts
+// however deep, of a block defined or taken away under a name it inserts,
+// of an insert that closes or opens a cycle. A copy counts the same.
+TEST(Document, ABlocksCostAndBoxFollowEveryBlockBelowIt) {
+  Document doc;
+  BlockRef leaf = doc.AddBlock("LEAF", {0, 0, 0});
+  leaf.Entities().AddLine({0, 0, 0}, {1, 0, 0});
+  BlockRef mid = doc.AddBlock("MID", {0, 0, 0});
+  mid.Entities().AddInsert("LEAF", {0, 0, 0});
+  mid.Entities().AddInsert("LEAF", {2, 0, 0});
+  BlockRef top = doc.AddBlock("TOP", {0, 0, 0});
+  top.Entities().AddInsert("MID", {0, 0, 0});
+  top.Entities().AddInsert("MID", {0, 5, 0});
+  top.Entities().AddInsert("LATER", {0, 0, 0});
+  doc.ModelSpace().AddInsert("TOP", {0, 0, 0});
+  const Block& t = *top.Get();
+  // LEAF 1; MID 2 (1 + 1) = 4; TOP 2 (1 + 4) + 1 (LATER, missing) = 11;
+  // model space 1 + 11.
+  EXPECT_EQ(doc.BlockPrimitives(t), 11u);
+  EXPECT_EQ(doc.DrawnPrimitives(), 12u);
+  cad_test::ExpectBox(doc.BlockExtents(t), {0, 0, 0}, {3, 5, 0});
+
+  // Three levels down: LEAF 1 + 3 vertices = 4, MID 10, TOP 23.
+  leaf.Entities().AddPolyline({{0, 0, 0}, {0, 1, 0}, {0, 2, 0}});
+  EXPECT_EQ(doc.BlockPrimitives(t), 23u);
+  cad_test::ExpectBox(doc.BlockExtents(t), {0, 0, 0}, {3, 7, 0});
+  // A block defined under a name TOP inserts: 2 more.
+  doc.AddBlock("LATER", {0, 0, 0}).Entities().AddCircle({10, 0, 0}, 1);
+  EXPECT_EQ(doc.BlockPrimitives(t), 24u);
+  cad_test::ExpectBox(doc.BlockExtents(t), {0, -1, 0}, {11, 7, 0});
+  // An insert moved two levels down.
+  mid.Entities().Item(1).Position({4, 0, 0});
+  cad_test::ExpectBox(doc.BlockExtents("MID"), {0, 0, 0}, {5, 2, 0});
+  EXPECT_EQ(doc.DrawnPrimitives(), 25u);
+
+  // LATER inserts TOP: a cycle, without end, until the insert goes.
+  EntityListRef later = doc.FindBlock("LATER").Entities();
+  later.AddInsert("TOP", {0, 0, 0});
+  EXPECT_EQ(doc.BlockPrimitives(t), kEndlessPrimitives);
+  EXPECT_EQ(doc.DrawnPrimitives(), kEndlessPrimitives);
+  const std::string cycle = doc.SelfInsertingBlock();
+  EXPECT_TRUE(cycle == "TOP" || cycle == "LATER") << cycle;
+  later.RemoveAt(1);
+  EXPECT_EQ(doc.BlockPrimitives(t), 24u);
+  EXPECT_EQ(doc.SelfInsertingBlock(), "");
+
+  // LEAF taken away: MID's inserts draw nothing. MID 2, TOP 2 (1 + 2) + 2 = 8.
+  doc.RemoveBlock("LEAF");
+  EXPECT_EQ(doc.BlockPrimitives(t), 8u);
+  cad_test::ExpectBox(doc.BlockExtents(t), {9, -1, 0}, {11, 1, 0});
+  const std::unique_ptr<Document> copy = doc.Copy();
+  EXPECT_EQ(copy->BlockPrimitives(*copy->BlockNamed("TOP")), 8u);
+  EXPECT_EQ(copy->DrawnPrimitives(), 9u);
 }

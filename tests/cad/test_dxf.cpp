@@ -4,7 +4,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <clocale>
+#include <cstdio>
+#include <sstream>
 #include <cmath>
 #include <numbers>
 #include <cstdlib>
@@ -17,10 +21,14 @@
 #include <string>
 
 #include "platform/cad/document.h"
+#include "platform/cad/drawing_geometry.h"
 #include "platform/cad/dxf.h"
 #include "platform/cad/dxf_prescan.h"
+#include "support/hang_guard.h"
+#include "support/shell.h"
 #include "tests/cad/cad_test_util.h"
 #include "tests/cad/dxf_fixture.h"
+#include "tests/cad/nested_dxf.h"
 
 namespace {
 
@@ -247,12 +255,12 @@ TEST_F(DxfTest, RefusesWhatIsNotAReadableAsciiDxf) {
 }
 
 TEST_F(DxfTest, HostileContentGivesASoundDocument) {
-  // A face naming vertex 30000 of 4, a block inserting itself and an insert
-  // of a missing block.
-  const std::string text =
+  // A face naming vertex 30000 of 4 and an insert of a missing block.
+  const std::string blocks =
       "0\nSECTION\n2\nBLOCKS\n"
       "0\nBLOCK\n8\n0\n2\nSELF\n70\n0\n10\n0\n20\n0\n30\n0\n3\nSELF\n"
-      "0\nINSERT\n8\n0\n2\nSELF\n10\n1\n20\n0\n30\n0\n"
+      "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n";
+  const std::string rest =
       "0\nENDBLK\n8\n0\n0\nENDSEC\n"
       "0\nSECTION\n2\nENTITIES\n"
       "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n70\n64\n71\n4\n72\n2\n"
@@ -267,15 +275,243 @@ TEST_F(DxfTest, HostileContentGivesASoundDocument) {
       "0\nINSERT\n8\n0\n2\nGONE\n10\n0\n20\n0\n30\n0\n"
       "0\nENDSEC\n0\nEOF\n";
   Document doc;
-  ASSERT_TRUE(ImportText(text, doc));
+  ASSERT_TRUE(ImportText(blocks + rest, doc));
   const EntityList& model = doc.ModelSpaceEntities();
   ASSERT_EQ(model.Count(), 3u);
   const auto* mesh = model.Item(0)->As<PolyfaceData>();
   ASSERT_NE(mesh, nullptr);
   EXPECT_EQ(mesh->faces.size(), 1u) << "the face naming a missing vertex is dropped";
   EXPECT_EQ(doc.BlockOf(*model.Item(2)->As<InsertData>()), nullptr) << "kept, draws nothing";
-  const Box3 box = doc.DrawingExtents(false);  // the self-inserting block ends
-  EXPECT_FALSE(box.IsEmpty());
+  EXPECT_FALSE(doc.DrawingExtents(false).IsEmpty());
+
+  // The same block inserting itself as well: the drawing would never end,
+  // and is refused with the block named.
+  Document target;
+  Mark(target);
+  const DxfImport read =
+      ImportDxfText(blocks + "0\nINSERT\n8\n0\n2\nSELF\n10\n1\n20\n0\n30\n0\n" + rest, target);
+  EXPECT_FALSE(read.read);
+  EXPECT_EQ(read.cause, DxfCause::InsertsItself);
+  EXPECT_EQ(read.block, "SELF");
+  EXPECT_TRUE(Marked(target));
+}
+
+// A block that inserts itself, directly or through others, is refused with a
+// block of the cycle named, whether or not the drawing inserts it; a block
+// inserted by many others (no cycle) is not.
+TEST_F(DxfTest, BlocksThatInsertThemselvesAreRefused) {
+  const auto block = [](const std::string& name, const std::vector<std::string>& inserts) {
+    std::string out = "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
+    out += "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n";
+    for (const std::string& inserted : inserts)
+      out += "0\nINSERT\n8\n0\n2\n" + inserted + "\n10\n2\n20\n0\n30\n0\n";
+    return out + "0\nENDBLK\n8\n0\n";
+  };
+  const auto drawing = [](const std::string& blocks, const std::string& inserted) {
+    return "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+           (inserted.empty() ? "" : "0\nINSERT\n8\n0\n2\n" + inserted + "\n10\n0\n20\n0\n30\n0\n") +
+           "0\nENDSEC\n0\nEOF\n";
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> cycle;  // empty: taken
+  };
+  const Case cases[] = {
+      {"itself", drawing(block("A", {"A"}), "A"), {"A"}},
+      {"through another", drawing(block("A", {"B"}) + block("B", {"A"}), "A"), {"A", "B"}},
+      {"through four others, entered below",
+       drawing(block("TOP", {"C1"}) + block("C1", {"C2"}) + block("C2", {"C3"}) + block("C3", {"C4"}) +
+                   block("C4", {"C5"}) + block("C5", {"C1"}),
+               "TOP"),
+       {"C1", "C2", "C3", "C4", "C5"}},
+      {"never inserted", drawing(block("LONE", {"LONE", "LONE"}), ""), {"LONE"}},
+      {"shared by many, no cycle",
+       drawing(block("LEAF", {}) + block("X", {"LEAF", "LEAF"}) + block("Y", {"LEAF", "X"}) +
+                   block("Z", {"X", "Y", "LEAF"}),
+               "Z"),
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document doc;
+    Mark(doc);
+    const DxfImport read = ImportDxfText(c.bytes, doc);
+    if (c.cycle.empty()) {
+      EXPECT_TRUE(read.read);
+      // Each block's line 1. LEAF 1; X 1 + 2 (1 + 1) = 5; Y 1 + 2 + 6 = 9;
+      // Z 1 + 6 + 10 + 2 = 19; the insert of Z 1 more.
+      EXPECT_EQ(doc.DrawnPrimitives(), 20u);
+      continue;
+    }
+    EXPECT_FALSE(read.read);
+    EXPECT_EQ(read.cause, DxfCause::InsertsItself);
+    EXPECT_NE(std::find(c.cycle.begin(), c.cycle.end(), read.block), c.cycle.end()) << read.block;
+    EXPECT_TRUE(Marked(doc));
+  }
+}
+
+// Drawings of blocks nested depth 1 to 16, each level inserting the one below
+// 1 to 12 times: taken when what drawing them costs is within the bound, then
+// counted as the closed form and ezdxf (reading the same files apart from
+// libdime) count them; refused with the cause otherwise, the target left as
+// it was. Every one is done at once, 10^17 or not.
+TEST_F(DxfTest, NestedBlocksAreTakenWithinTheBoundAndCountedAsEzdxfCounts) {
+  std::string files;
+  for (int depth = 1; depth <= 16; ++depth) {
+    for (int fanOut = 1; fanOut <= 12; ++fanOut) {
+      SCOPED_TRACE(std::to_string(depth) + " x " + std::to_string(fanOut));
+      const std::string text = cad_test::NestedDxf(depth, fanOut);
+      const std::uint64_t cost = cad_test::NestedCost(depth, fanOut);
+      Document doc;
+      Mark(doc);
+      DxfImport read;
+      {
+        const hvtest::HangGuard guard("nested " + std::to_string(depth) + " x " + std::to_string(fanOut),
+                                      std::chrono::seconds(30));
+        read = ImportDxfText(text, doc);
+      }
+      if (cost <= kMaxDrawnPrimitives) {
+        EXPECT_TRUE(read.read);
+        EXPECT_EQ(doc.DrawnPrimitives(), cost);
+      } else {
+        EXPECT_FALSE(read.read);
+        EXPECT_EQ(read.cause, DxfCause::TooMuchToDraw);
+        EXPECT_TRUE(Marked(doc));
+      }
+      const fs::path file = dir_ / ("nested_" + std::to_string(depth) + "x" + std::to_string(fanOut) + ".dxf");
+      Write(file, text);
+      files += " '" + file.string() + "'";
+    }
+  }
+  const hvtest::Outcome counted = hvtest::Shell("/usr/bin/python3 '" + (kScripts / "count_nested.py").string() + "'" + files);
+  ASSERT_EQ(counted.status, 0) << counted.out;
+  std::istringstream lines(counted.out);
+  std::string name, count;
+  int seen = 0;
+  while (lines >> name >> count) {
+    int depth = 0, fanOut = 0;
+    ASSERT_EQ(std::sscanf(name.c_str(), "nested_%dx%d.dxf", &depth, &fanOut), 2) << name;
+    EXPECT_EQ(count, std::to_string(cad_test::NestedCost(depth, fanOut))) << name;
+    ++seen;
+  }
+  EXPECT_EQ(seen, 16 * 12);
+}
+
+// The reader takes a drawing a piece at a time; the pieces and what is left
+// (the skeleton) make the file again, and no piece parts an entity from its
+// vertices or attributes, however small the pieces are asked to be.
+TEST(DxfLayout, PiecesAndSkeletonMakeTheFileAndKeepSequencesWhole) {
+  const std::string bytes =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n"
+      "0\nSECTION\n2\nBLOCKS\n"
+      "0\nBLOCK\n8\n0\n2\nEMPTY\n70\n0\n10\n0\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n"
+      "0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n"
+      "0\nPOINT\n8\n0\n10\n1\n20\n1\n30\n0\n"
+      "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n0\n"
+      "0\nVERTEX\n8\n0\n10\n0\n20\n0\n30\n0\n0\nVERTEX\n8\n0\n10\n1\n20\n0\n30\n0\n"
+      "0\nSEQEND\n8\n0\n"
+      "0\nENDBLK\n8\n0\n0\nENDSEC\n"
+      "0\nSECTION\n2\nENTITIES\n"
+      "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+      "0\nINSERT\n8\n0\n66\n1\n2\nB\n10\n0\n20\n0\n30\n0\n"
+      "0\nATTRIB\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\nx\n2\nT\n70\n0\n"
+      "0\nSEQEND\n8\n0\n"
+      "0\nINSERT\n8\n0\n2\nB\n10\n5\n20\n0\n30\n0\n"
+      "0\nENDSEC\n0\nEOF\n";
+  ASSERT_TRUE(detail::PrescanDxf(bytes));
+  const auto starts = [&](const detail::DxfPiece& p, std::string_view record) {
+    return std::string_view(bytes).substr(p.begin).starts_with(record);
+  };
+  for (const std::size_t pieceBytes : {std::size_t{1}, std::size_t{80}, std::size_t{1} << 20}) {
+    SCOPED_TRACE(pieceBytes);
+    const detail::DxfLayout layout = detail::LayOutDxf(bytes, pieceBytes);
+    EXPECT_EQ(layout.blocks, 2);
+    EXPECT_EQ(layout.entities, 5u);  // the point, the polyline, the line, two inserts
+    std::string again, skeleton = layout.skeleton;
+    std::size_t at = 0, kept = 0;
+    for (const detail::DxfPiece& p : layout.pieces) {
+      again += bytes.substr(at, p.begin - at);
+      kept += p.begin - at;
+      again += bytes.substr(p.begin, p.end - p.begin);
+      at = p.end;
+      EXPECT_TRUE(starts(p, "0\nPOINT") || starts(p, "0\nPOLYLINE") || starts(p, "0\nLINE") ||
+                  starts(p, "0\nINSERT"))
+          << bytes.substr(p.begin, 20);
+      EXPECT_EQ(p.block, starts(p, "0\nPOINT") || starts(p, "0\nPOLYLINE") ? 1 : -1);
+    }
+    again += bytes.substr(at);
+    EXPECT_EQ(again, bytes);
+    // The skeleton is the file without the pieces: empty blocks, an empty
+    // ENTITIES section.
+    EXPECT_EQ(skeleton.size(), kept + bytes.size() - at);
+    EXPECT_EQ(skeleton.find("POLYLINE"), std::string::npos);
+    EXPECT_EQ(skeleton.find("INSERT"), std::string::npos);
+    EXPECT_NE(skeleton.find("0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n0\nENDBLK"), std::string::npos);
+    if (pieceBytes == 1) {
+      EXPECT_EQ(layout.pieces.size(), 5u);
+    }
+  }
+  Document doc;
+  ASSERT_TRUE(ImportDxfText(bytes, doc).read);
+  ASSERT_EQ(doc.ModelSpaceEntities().Count(), 3u);
+  EXPECT_EQ(doc.BlockNamed("B")->Entities().Count(), 2u);
+  EXPECT_EQ(doc.BlockNamed("B")->Entities().Item(1)->As<PolylineData>()->vertices.size(), 2u);
+}
+
+// A drawing of several megabytes, read in many pieces: every entity arrives,
+// in order, each polyline with all its vertices; the progress counts them up
+// to all; a stop ends the reading with nothing taken.
+TEST_F(DxfTest, ALargeDrawingIsReadInPiecesWithItsProgressAndAStop) {
+  std::string bytes = "0\nSECTION\n2\nENTITIES\n";
+  constexpr int kEntities = 60000;
+  for (int i = 0; i < kEntities; ++i) {
+    const std::string x = std::to_string(i);
+    if (i % 2 == 0) {
+      bytes += "0\nLINE\n8\nSITE\n10\n" + x + "\n20\n0\n30\n0\n11\n" + x + "\n21\n1\n31\n0\n";
+      continue;
+    }
+    bytes += "0\nPOLYLINE\n8\nSITE\n66\n1\n10\n0\n20\n0\n30\n0\n";
+    for (int k = 0; k < 7; ++k)
+      bytes += "0\nVERTEX\n8\nSITE\n10\n" + x + "\n20\n" + std::to_string(k) + "\n30\n0\n";
+    bytes += "0\nSEQEND\n8\nSITE\n";
+  }
+  bytes += "0\nENDSEC\n0\nEOF\n";
+  ASSERT_GT(bytes.size(), 4u << 20);
+  std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+  Document doc;
+  const DxfImport read = ImportDxfText(bytes, doc, [&](std::int64_t done, std::int64_t total) {
+    reports.emplace_back(done, total);
+    return true;
+  });
+  ASSERT_TRUE(read.read);
+  const EntityList& model = doc.ModelSpaceEntities();
+  ASSERT_EQ(model.Count(), std::size_t{kEntities});
+  for (int i = 0; i < kEntities; ++i) {
+    const EntityView e = model.Item(static_cast<std::size_t>(i));
+    if (i % 2 == 0) {
+      ASSERT_NE(e->As<LineData>(), nullptr) << i;
+      EXPECT_EQ(e->As<LineData>()->start.x, static_cast<double>(i));
+    } else {
+      ASSERT_NE(e->As<PolylineData>(), nullptr) << i;
+      ASSERT_EQ(e->As<PolylineData>()->vertices.size(), 7u) << i;
+      EXPECT_EQ(e->As<PolylineData>()->vertices[6], (Vec3{double(i), 6, 0}));
+    }
+  }
+  ASSERT_GT(reports.size(), 3u) << "in pieces";
+  EXPECT_EQ(reports.front(), std::make_pair(std::int64_t{0}, std::int64_t{kEntities}));
+  EXPECT_EQ(reports.back(), std::make_pair(std::int64_t{kEntities}, std::int64_t{kEntities}));
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+
+  Document target;
+  Mark(target);
+  int answered = 0;
+  const DxfImport stopped =
+      ImportDxfText(bytes, target, [&](std::int64_t, std::int64_t) { return ++answered < 3; });
+  EXPECT_FALSE(stopped.read);
+  EXPECT_EQ(stopped.cause, DxfCause::Stopped);
+  EXPECT_EQ(answered, 3);
+  EXPECT_TRUE(Marked(target));
 }
 
 TEST_F(DxfTest, CutAndMutatedFilesNeverCrash) {

@@ -28,6 +28,7 @@ inline bool IsWaitWindow(const QDialog& window) {
          window.objectName() == QLatin1String("frmPdfProgress") ||
          window.objectName() == QLatin1String("frmExportProgress") ||
          window.objectName() == QLatin1String("frmDxfProgress") ||
+         window.objectName() == QLatin1String("frmDxfImport") ||
          window.objectName() == QLatin1String("frmBringFiles");
 }
 

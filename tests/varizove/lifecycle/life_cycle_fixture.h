@@ -21,6 +21,7 @@
 
 #include "dialogs/status_recorder.h"
 #include "engine/hvcompute.h"
+#include "platform/cad/dxf.h"
 #include "settings_fixture.h"
 #include "support/scripted_modal_run.h"
 #include "support/scripted_presenter.h"
@@ -95,10 +96,10 @@ class RecordingDrawing : public varizove::LifeCycleDrawing {
   void RefreshResult(const std::shared_ptr<hv::Project>&, std::string_view prefix) override {
     Call(QStringLiteral("RefreshResult(%1)").arg(QString::fromUtf8(prefix.data(), prefix.size())), [] {});
   }
-  std::int32_t OpenDrawing(const QString& fileName, hv::FileRefusal& refusal) override {
+  std::int32_t OpenDrawing(const QString& fileName, hv::cad::DxfImport& read) override {
     std::int32_t answer = 0;
     Call("OpenDrawing(" + QFileInfo(fileName).fileName() + ")",
-         [&] { answer = real.OpenDrawing(fileName, refusal); });
+         [&] { answer = real.OpenDrawing(fileName, read); });
     return answer;
   }
   hv::Status SaveDrawing(const QString& fileName) override {

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,7 +13,9 @@
 
 #include "support/cad_pictures.h"
 #include "platform/cad/dxf.h"
+#include "platform/widgets/job_window.h"
 #include "support/file_size_limit.h"
+#include "support/hang_guard.h"
 #include "support/picture_check.h"
 #include "support/shell.h"
 #include "varizove/lifecycle/life_cycle_fixture.h"
@@ -259,6 +263,126 @@ TEST_F(Drawings, AnExportThatCannotBeWrittenWarnsWithTheFileAndTheCause) {
   }
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "export.dwg"));
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "export.dxf"));
+}
+
+// Drawings from others whose blocks would never end, or would cost more to
+// draw than any site plan: refused at once with the file and the cause when
+// attached (the view keeps what it had) and when a project that names them
+// is opened (the project opens without them).
+TEST_F(Drawings, ANestedDrawingIsRefusedWithItsCauseAtAttachAndAtOpen) {
+  const hvtest::Outcome made = hvtest::Shell("/usr/bin/python3 '" HV_TEST_DATA "/dxf/make_nested.py' '" +
+                                             folder.Path().string() + "' 2>&1");
+  ASSERT_EQ(made.status, 0) << made.out;
+  const std::pair<QString, QString> cases[] = {
+      {File("nested_12x10.dxf"),
+       "the drawing would draw more than 8 million elements (a block counts as often as it is "
+       "inserted), more than a site plan holds"},
+      {File("self_10.dxf"), "the block \"SELF\" inserts itself, directly or through other blocks"},
+  };
+  for (const auto& [file, cause] : cases) {
+    SCOPED_TRACE(file.toStdString());
+    const QString said = "CAD File not found or corrupted \"" + file + "\": " + cause;
+    FreeProject();
+    Record(Attach(Data("kerb_line.dxf")));
+    Messages().clear();
+    {
+      const hvtest::HangGuard guard("attaching " + file.toStdString(), std::chrono::seconds(30));
+      EXPECT_TRUE(Attach(file).isEmpty());
+    }
+    EXPECT_EQ(Messages(), (std::vector<std::pair<QString, int>>{{said, int(mdlGlobal::kWarning)}}));
+    EXPECT_EQ(Count("layer ROAD"), 1u);
+    EXPECT_EQ(Count("GRID_1"), 1u);
+
+    // A project that names it (the file replaced since it was attached).
+    Record(file);
+    presenter.AnswerFile(File("names_it.lpf"));
+    ASSERT_TRUE(cycle.SaveProject());
+    cycle.CloseProject();
+    Messages().clear();
+    {
+      const hvtest::HangGuard guard("opening a project naming " + file.toStdString(), std::chrono::seconds(30));
+      cycle.OpenProjectFile(File("names_it.lpf"));
+    }
+    ASSERT_NE(Project(), nullptr);
+    EXPECT_EQ(Project()->Extras()->Count(), 1);
+    EXPECT_EQ(Count("GRID_1"), 1u);
+    EXPECT_EQ(Count("layer ROAD"), 0u);
+    EXPECT_NE(std::find(Messages().begin(), Messages().end(), std::make_pair(said, int(mdlGlobal::kWarning))),
+              Messages().end());
+  }
+}
+
+// A drawing of several megabytes is read on a job of its own while an
+// application-modal window counts its entities and offers Cancel: Cancel
+// leaves the view with the drawing it had and says nothing; read to its
+// end, the drawing is attached whole.
+TEST_F(Drawings, ALargeDrawingIsReadOffTheWindowsThreadWithItsCountAndCancel) {
+  class Shown : public QObject {
+   public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (watched->objectName() != QStringLiteral("frmDxfImport")) return false;
+      auto& window = static_cast<QWidget&>(*watched);
+      if (event->type() == QEvent::Show) {
+        ++shows;
+        modality = window.windowModality();
+        title = window.windowTitle();
+        if (cancel)
+          if (auto* button = window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))) button->click();
+      } else if (event->type() == QEvent::Hide) {
+        if (const auto* label = window.findChild<QLabel*>(QStringLiteral("lblCount"))) text = label->text();
+        picture = window.grab().toImage();
+      }
+      return false;
+    }
+    bool cancel = true;
+    int shows = 0;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString title, text;
+    QImage picture;
+  };
+  // 100,000 lines of a site plan, each on its layer: more than 4 MB.
+  constexpr int kLines = 100000;
+  {
+    std::ofstream out(folder.Path() / "large.dxf", std::ios::binary);
+    out << "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < kLines; ++i)
+      out << "0\nLINE\n8\nSITE\n10\n" << i << ".25\n20\n0.5\n30\n0\n11\n" << i << ".75\n21\n12.5\n31\n0\n";
+    out << "0\nENDSEC\n0\nEOF\n";
+  }
+  ASSERT_GE(std::filesystem::file_size(folder.Path() / "large.dxf"), hv::cad::kLargeDrawingBytes);
+  FreeProject();
+  Record(Attach(Data("kerb_line.dxf")));
+  Messages().clear();
+
+  Shown shown;
+  qApp->installEventFilter(&shown);
+  // The reading waits for Cancel, however fast the machine reads.
+  hv::widgets::HoldWorkUntilStopped(true);
+  EXPECT_TRUE(Attach(File("large.dxf")).isEmpty());
+  hv::widgets::HoldWorkUntilStopped(false);
+  EXPECT_EQ(shown.shows, 1);
+  EXPECT_EQ(shown.modality, Qt::ApplicationModal);
+  EXPECT_EQ(shown.title, "Reading the CAD file");
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Count("layer ROAD"), 1u);
+  EXPECT_EQ(Count("layer SITE"), 0u);
+  EXPECT_EQ(Count("GRID_1"), 1u);
+
+  shown.cancel = false;
+  EXPECT_EQ(Attach(File("large.dxf")), File("large.dxf"));
+  qApp->removeEventFilter(&shown);
+  EXPECT_EQ(shown.shows, 2);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Count("layer SITE"), std::size_t{kLines});
+  EXPECT_EQ(Count("layer ROAD"), 0u);
+  EXPECT_EQ(Count("GRID_1"), 1u);
+  // The count as the window last showed it (the job may end between two looks).
+  EXPECT_TRUE(shown.text.endsWith(QStringLiteral(" of 100000 entities"))) << shown.text.toStdString();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->objectName() == QStringLiteral("frmDxfImport") && top->isVisible());
+  hvtest::PictureNeeds needs;
+  needs.minDrawn = 0.02;
+  EXPECT_TRUE(hvtest::SavePicture(shown.picture, "dxf_import_progress", needs));
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "varizove/lifecycle/project/cad_link_drawing.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 #include <filesystem>
+#include <memory>
+#include <system_error>
 
 #include "platform/cad/dxf.h"
 #include "platform/jobs/job.h"
@@ -17,6 +22,7 @@ constexpr std::int32_t kExportTitle = 1612;
 constexpr std::int32_t kCancel = 61;
 // "%1 of %2 entities"
 constexpr std::int32_t kEntityCount = 9433;
+constexpr std::int32_t kReadingTitle = 9842;
 
 bool IsDwgName(const QString& fileName) {
   return fileName.endsWith(QLatin1String(".dwg"), Qt::CaseInsensitive);
@@ -55,13 +61,50 @@ void CADLinkDrawing::RefreshResult(const std::shared_ptr<hv::Project>& project, 
   link_.RefreshResult(*link_.Host(), project, prefix);
 }
 
-std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName, hv::FileRefusal& refusal) {
-  refusal = hv::FileRefusal::None;
+std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName, hv::cad::DxfImport& read) {
+  read = {};
+  read.cause = hv::cad::DxfCause::NotADrawing;
   hv::cad::Control* control = link_.View();
   if (!control || IsDwgName(fileName)) return 0;
-  const hv::cad::DxfImport imported = hv::cad::ReadDxfFile(LocalPath(fileName), control->Drawing());
-  refusal = imported.refusal;
-  return imported.read ? 1 : 0;
+  const std::filesystem::path path = LocalPath(fileName);
+  std::error_code unknown;
+  // What is no ordinary file is refused at once by the reader itself.
+  if (const std::uintmax_t size = std::filesystem::file_size(path, unknown);
+      unknown || size < hv::cad::kLargeDrawingBytes) {
+    read = hv::cad::ReadDxfFile(path, control->Drawing());
+    return read.read ? 1 : 0;
+  }
+  // Read into a drawing of the job's own, which takes the view's place here,
+  // on the window's thread, once it is whole.
+  const auto fresh = std::make_shared<hv::cad::Document>();
+  hv::widgets::JobWindowTexts texts;
+  texts.objectName = QStringLiteral("frmDxfImport");
+  texts.title = mdlGlobal::UIText(kReadingTitle, QStringLiteral("Reading the CAD file"));
+  texts.count = mdlGlobal::UIText(kEntityCount, QStringLiteral("%1 of %2 entities"));
+  texts.cancel = mdlGlobal::UIText(kCancel, QStringLiteral("Cancel"));
+  hv::cad::DxfImport outcome;
+  // An arrow over the window, whatever the caller's hourglass: Cancel is to be pointed at.
+  const struct Arrow {
+    Arrow() { QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor)); }
+    ~Arrow() { QGuiApplication::restoreOverrideCursor(); }
+  } arrow;
+  const hv::widgets::JobOutcome ran =
+      hv::widgets::RunJobWithWindow(texts, 0, [fresh, path, &outcome](hv::jobs::JobContext& context) {
+        outcome = hv::cad::ReadDxfFile(path, *fresh, [&context](std::int64_t done, std::int64_t total) {
+          context.Report(done, total);
+          return !context.StopRequested();
+        });
+        return outcome.cause != hv::cad::DxfCause::Stopped;
+      });
+  if (ran.state == hv::jobs::JobState::Failed) {
+    // A job that could not start is told as the shortage it most often is.
+    outcome = {};
+    outcome.cause = hv::cad::DxfCause::NoMemory;
+  }
+  read = std::move(outcome);
+  if (!read.read) return 0;
+  control->Drawing().Swap(*fresh);
+  return 1;
 }
 
 // Written on a job of its own from a copy of the drawing made here, on the

@@ -20,6 +20,10 @@
 
 class QWidget;
 
+namespace hv::cad {
+struct DxfImport;
+}  // namespace hv::cad
+
 namespace hv {
 class IProjectEvent_;
 class IStandardBatchEvents_;
@@ -56,8 +60,10 @@ class LifeCycleDrawing {
   virtual void RefreshResult(const std::shared_ptr<hv::Project>& project, std::string_view prefix) = 0;
   // Reads a drawing file into the document in place of what it holds: 1 when
   // it was read, any other value when it could not be (the document is then
-  // left as it was). `refusal` tells a file that was not opened at all.
-  virtual std::int32_t OpenDrawing(const QString& fileName, hv::FileRefusal& refusal) = 0;
+  // left as it was). `read` tells why: a file that was not opened at all, or
+  // one that was read but not taken (a large drawing may be stopped by the
+  // user while it is read).
+  virtual std::int32_t OpenDrawing(const QString& fileName, hv::cad::DxfImport& read) = 0;
   // Writes the whole drawing into the file; the failure's cause otherwise.
   virtual hv::Status SaveDrawing(const QString& fileName) = 0;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/hvcompute.h"
+#include "platform/cad/dxf.h"
 #include "varizove/lifecycle/project/life_cycle_host.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
@@ -43,9 +44,9 @@ QString ReadFailureReason(const hv::Status& status);
 // reason: what a person reads for a project file that could not be read.
 QString ReadFailureText(const QString& file, const hv::Status& status);
 
-// "CAD File not found or corrupted", the drawing and why: it was not opened
-// (`refusal`), or it holds no drawing this program reads.
-QString DrawingFailureText(const QString& file, hv::FileRefusal refusal);
+// "CAD File not found or corrupted", the drawing and why: it was not opened,
+// it holds no drawing this program reads, or it was read but not taken.
+QString DrawingFailureText(const QString& file, const hv::cad::DxfImport& read);
 
 // The drawing's limits from the project's default limits.
 inline void DefaultLimits(LifeCycleDrawing& drawing, const hv::Project& project) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/hvcompute.h"
+#include "platform/cad/dxf.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/lifecycle/project/project_assistants.h"
 #include "varizove/lifecycle/project/life_cycle_host.h"
@@ -267,7 +268,7 @@ QString ProjectLifeCycle::LoadAttachment() {
   if (extras->Count() < 1) return {};
   LifeCycleDrawing& drawing = host_.Drawing();
   std::int32_t answer = 0;
-  hv::FileRefusal refusal = hv::FileRefusal::None;
+  hv::cad::DxfImport read;
   // Only a non-empty text names a drawing; anything else there is one that
   // cannot be read.
   QString file;
@@ -275,13 +276,14 @@ QString ProjectLifeCycle::LoadAttachment() {
   if (item.ok() && item->Type() == hv::ValueType::String && item->AsText() &&
       !item->AsText()->empty()) {
     file = QString::fromStdU16String(*item->AsText());
-    answer = drawing.OpenDrawing(file, refusal);
+    answer = drawing.OpenDrawing(file, read);
   }
   // The drawing read may lack the project's layer and text style.
   drawing.start();
-  if (answer == 1) return {};
+  // A drawing the user stopped reading is left out without a word.
+  if (answer == 1 || read.cause == hv::cad::DxfCause::Stopped) return {};
   if (file.isEmpty()) return mdlGlobal::UIText(kCadFileNotFound);
-  return DrawingFailureText(file, refusal);
+  return DrawingFailureText(file, read);
 }
 
 void ProjectLifeCycle::OpenFailed(std::exception_ptr failure, const QString& file) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "engine/hvcompute.h"
+#include "platform/cad/dxf.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/lifecycle/project/life_cycle_host.h"
 #include "varizove/lifecycle/project/life_cycle_support.h"
@@ -85,13 +86,13 @@ QString ProjectLifeCycle::AttachCADFile() {
   QCoreApplication::processEvents();
   if (!chosen || chosen->isEmpty()) return {};
   bool unreadable = false;
-  hv::FileRefusal refusal = hv::FileRefusal::None;
+  hv::cad::DxfImport read;
   try {
     const mdlGlobal::WaitCursor wait;
     LifeCycleDrawing& drawing = host_.Drawing();
     drawing.ResetOpenLoops();
     drawing.Reset();
-    const std::int32_t answer = drawing.OpenDrawing(*chosen, refusal);
+    const std::int32_t answer = drawing.OpenDrawing(*chosen, read);
     drawing.start();
     unreadable = answer != 1;
     // The view shows the project again, over the drawing it already records.
@@ -103,7 +104,9 @@ QString ProjectLifeCycle::AttachCADFile() {
     return {};
   }
   if (unreadable) {
-    mdlGlobal::ShowMessage(DrawingFailureText(*chosen, refusal), mdlGlobal::kWarning);
+    // Stopped by the user: nothing to say.
+    if (read.cause != hv::cad::DxfCause::Stopped)
+      mdlGlobal::ShowMessage(DrawingFailureText(*chosen, read), mdlGlobal::kWarning);
     return {};
   }
   return *chosen;

@@ -4,6 +4,8 @@
 
 #include "engine/hvcompute.h"
 #include "engine/photometry/file_name_limit.h"
+#include "platform/cad/drawing_geometry.h"
+#include "platform/cad/dxf.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/lifecycle/project/life_cycle_host.h"
 #include "varizove/lifecycle/project/life_cycle_support.h"
@@ -12,6 +14,7 @@
 #include "varizove/services/damaged_file.h"
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/file_refusal_text.h"
+#include "varizove/services/shown_name.h"
 #include "varizove/services/status_messages.h"
 
 namespace varizove {
@@ -39,8 +42,11 @@ constexpr std::int32_t kReadDenied = 9560;
 constexpr std::int32_t kReadRefused = 9561;
 constexpr std::int32_t kReadOnly = 9562;
 constexpr std::int32_t kNameTooLong = 9563;
-// A drawing file that was read but holds no drawing this program reads.
+// A drawing file that was read but holds no drawing this program reads, or
+// one whose drawing is refused.
 constexpr std::int32_t kNoDrawingRead = 9687;
+constexpr std::int32_t kTooMuchToDraw = 9840;
+constexpr std::int32_t kInsertsItself = 9841;
 
 QString Unexpected(const hv::Status& status) {
   return mdlGlobal::UIText(kUnexpected) + QStringLiteral(" (0x") +
@@ -112,10 +118,24 @@ QString ReadFailureText(const QString& file, const hv::Status& status) {
                                   reason);
 }
 
-QString DrawingFailureText(const QString& file, hv::FileRefusal refusal) {
-  const QString cause = refusal == hv::FileRefusal::None
-                            ? mdlGlobal::UIText(kNoDrawingRead)
-                            : mdlGlobal::FileRefusalText(refusal, hv::kMaxDrawingBytes);
+QString DrawingFailureText(const QString& file, const hv::cad::DxfImport& read) {
+  QString cause;
+  if (read.refusal != hv::FileRefusal::None) {
+    cause = mdlGlobal::FileRefusalText(read.refusal, hv::kMaxDrawingBytes);
+  } else {
+    switch (read.cause) {
+      case hv::cad::DxfCause::TooMuchToDraw:
+        cause = mdlGlobal::UIText(kTooMuchToDraw).arg(hv::cad::kMaxDrawnPrimitives / 1'000'000);
+        break;
+      case hv::cad::DxfCause::InsertsItself:
+        // A name from the file is shown as file names are: nothing in it
+        // can break or hide the message.
+        cause = mdlGlobal::UIText(kInsertsItself).arg(mdlGlobal::ShownFileName(QString::fromStdString(read.block)));
+        break;
+      case hv::cad::DxfCause::NoMemory: cause = mdlGlobal::UIText(kNoMemory); break;
+      default: cause = mdlGlobal::UIText(kNoDrawingRead); break;
+    }
+  }
   return mdlGlobal::NamedFileText(mdlGlobal::UIText(kCadFileNotFound), file, cause);
 }
 

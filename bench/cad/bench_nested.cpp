@@ -1,0 +1,100 @@
+// What a drawing of nested blocks costs the window's thread once read: one
+// paint of the whole drawing, a hit test and a snap. Drawings up to the
+// bound on what a drawing may cost (kMaxDrawnPrimitives): nested 5 deep twenty
+// by twenty (6.6 million primitives, the whole in view), and the worst a
+// drawing within the bound can ask of a paint: 240,000 tiles of 32 lines
+// each (7.9 million), each tile drawn line by line because it holds too
+// little to be drawn as its box.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+#include <string>
+
+#include "platform/cad/document.h"
+#include "platform/cad/drawing_geometry.h"
+#include "platform/cad/dxf.h"
+#include "platform/cad/hit_test.h"
+#include "platform/cad/snap.h"
+#include "platform/cad/view.h"
+#include "platform/cad/view_painter.h"
+#include "tests/cad/nested_dxf.h"
+
+using namespace hv::cad;
+
+namespace {
+
+void EnsureApplication() {
+  if (QGuiApplication::instance()) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "bench_cad";
+  static char* argv[] = {name, nullptr};
+  static QGuiApplication app(argc, argv);
+}
+
+const Document& Nested() {
+  static const std::unique_ptr<Document> doc = [] {
+    auto d = std::make_unique<Document>();
+    if (!ImportDxfText(cad_test::NestedDxf(5, 20), *d).read) std::abort();
+    return d;
+  }();
+  return *doc;
+}
+
+const Document& Tiles() {
+  static const std::unique_ptr<Document> doc = [] {
+    auto d = std::make_unique<Document>();
+    EntityListRef tile = d->AddBlock("TILE", {0, 0, 0}).Entities();
+    for (int i = 0; i < 32; ++i) tile.AddLine({0, i / 32.0, 0}, {1, 1 - i / 32.0, 0});
+    EntityListRef ms = d->ModelSpace();
+    ms.Reserve(240000);
+    for (int i = 0; i < 240000; ++i) ms.AddInsert("TILE", {i % 600 * 1.5, i / 600 * 1.5, 0});
+    return d;
+  }();
+  return *doc;
+}
+
+View Whole(const Document& doc) {
+  View view;
+  view.Viewport(1600, 1000);
+  view.Command("VTOP");
+  view.ZoomBox(doc.DrawingExtents(true));
+  return view;
+}
+
+void Paint(benchmark::State& state, const Document& doc) {
+  EnsureApplication();
+  const View view = Whole(doc);
+  ViewPainter painter;
+  QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter p(&image);
+    painter.Draw(p, doc, view, {});
+  }
+  state.counters["Mprimitives"] = static_cast<double>(doc.DrawnPrimitives()) / 1e6;
+}
+
+// Picked and snapped at the middle of the view, 3 pixels about it.
+void PickAndSnap(benchmark::State& state, const Document& doc) {
+  const Projection toPixel = Whole(doc).WorldToPixel();
+  const Vec2 middle{800, 500};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(HitTest(doc, toPixel, middle, 3));
+    benchmark::DoNotOptimize(SnapPoint(doc, toPixel, middle, 3, kSnapNearest));
+  }
+}
+
+void BM_PaintNested5x20(benchmark::State& state) { Paint(state, Nested()); }
+BENCHMARK(BM_PaintNested5x20)->Unit(benchmark::kMillisecond);
+void BM_PickAndSnapNested5x20(benchmark::State& state) { PickAndSnap(state, Nested()); }
+BENCHMARK(BM_PickAndSnapNested5x20)->Unit(benchmark::kMillisecond);
+void BM_PaintTilesAtTheBound(benchmark::State& state) { Paint(state, Tiles()); }
+BENCHMARK(BM_PaintTilesAtTheBound)->Unit(benchmark::kMillisecond);
+void BM_PickAndSnapTilesAtTheBound(benchmark::State& state) { PickAndSnap(state, Tiles()); }
+BENCHMARK(BM_PickAndSnapTilesAtTheBound)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,46 @@
+// Drawings of nested blocks, as a file another program could send: block L0
+// holds one line from (0, 0) to (1, 1); block Lk inserts L(k-1) `fanOut`
+// times side by side (along x on odd levels, along y on even ones, a quarter
+// apart); model space inserts L<depth> once. With `insertsItself` the top
+// block also inserts itself, as often as it inserts the level below.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace cad_test {
+
+inline std::string NestedDxf(int depth, int fanOut, bool insertsItself = false) {
+  std::string out = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n";
+  const auto insert = [&out](int level, double x, double y) {
+    out += "0\nINSERT\n8\n0\n2\nL" + std::to_string(level) + "\n10\n" + std::to_string(x) + "\n20\n" +
+           std::to_string(y) + "\n30\n0\n";
+  };
+  double width = 1, height = 1;
+  for (int level = 0; level <= depth; ++level) {
+    out += "0\nBLOCK\n8\n0\n2\nL" + std::to_string(level) + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
+    if (level == 0) out += "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+    const double dx = level % 2 ? width * 1.25 : 0, dy = level % 2 ? 0 : height * 1.25;
+    for (int i = 0; level > 0 && i < fanOut; ++i) insert(level - 1, i * dx, i * dy);
+    for (int i = 0; level == depth && insertsItself && i < fanOut; ++i) insert(level, -3.0 * (i + 1), 0);
+    if (level > 0) {
+      width += (fanOut - 1) * dx;
+      height += (fanOut - 1) * dy;
+    }
+    out += "0\nENDBLK\n8\n0\n";
+  }
+  out += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  insert(depth, 0, 0);
+  out += "0\nENDSEC\n0\nEOF\n";
+  return out;
+}
+
+// What drawing it costs, worked out level by level: the line 1, each insert
+// 1 and the content of its block.
+inline std::uint64_t NestedCost(int depth, int fanOut) {
+  std::uint64_t block = 1;
+  for (int level = 1; level <= depth; ++level) block = fanOut * (1 + block);
+  return 1 + block;
+}
+
+}  // namespace cad_test
