@@ -11,6 +11,7 @@
 #include "platform/widgets/desktop.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/field_ranges.h"
+#include "varizove/services/procedures.h"
 #include "varizove/services/project_procedures.h"
 
 namespace hv::reports::grid {
@@ -204,7 +205,7 @@ QString CameraPart(const hv::Project& project, std::int32_t ext) {
 
 QString DirectionAngle(const hv::Grid& grid, std::int32_t ext) {
   const float angle = ValueOrThrow(ValueOrThrow(grid.Directions())->At(ext));
-  return FixedText(angle, QString::fromLatin1(mdlGlobal::StoredPattern(angle))) + ReportText(169);
+  return AngleText(angle) + ReportText(169);
 }
 
 QString QuantityHeading(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
@@ -242,6 +243,10 @@ QString AverageCaption(bool weighted) {
 
 QString FixedText(float value, const QString& pattern) {
   return hv::widgets::FormatNumber(value, pattern);
+}
+
+QString AngleText(float degrees) {
+  return mdlGlobal::SingleText(degrees, mdlGlobal::RangeOf(mdlGlobal::Quantity::Angle).decimals);
 }
 
 QuantityFormat::QuantityFormat(hvPrecisionCode code, const QString& tail)
