@@ -381,7 +381,7 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
   }
 
   // The solutions printout as the solutions window's Print makes it.
-  void CheckPrintout(const QString& name) {
+  void CheckPrintout(const QString& name, const QString& root = QLatin1String(kRoot)) {
     ASSERT_TRUE(W().CurrentBatch());
     ASSERT_TRUE(W().Children().solutions);
     hv::lifecycle::PrintoutContext context;
@@ -395,7 +395,7 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
     for (const hv::report::RunError& error : document->errors)
       ADD_FAILURE() << name.toStdString() << ": " << error.report.toStdString() << "/" << error.band.toStdString()
                     << " " << error.event.toStdString() << ": " << error.description.toStdString();
-    CheckDocument(*document, name, QLatin1String(kRoot), true);
+    CheckDocument(*document, name, root, true);
   }
 };
 
@@ -633,6 +633,16 @@ TEST_P(ReportLanguageCheck, StandardRoad) {
     for (const char* english : {"Site Photometry Record Sheet", "Calculated value", "Measured value", "delete as necessary"})
       EXPECT_FALSE(printed.contains(QLatin1String(english))) << GetParam() << ": " << english;
   }
+}
+
+TEST_P(ReportLanguageCheck, SearchReport) {
+  // A search of the longest luminaire with more solutions than a page holds:
+  // the report mode's pages and the solutions' printout.
+  OpenIn(WriteWorstSearch(hv::hvCEN2004Standard), false);
+  const auto document = PrintWithEveryNode();
+  ASSERT_TRUE(document);
+  CheckDocument(*document, QStringLiteral("search"), QLatin1String(kLanguagesRoot), true);
+  CheckPrintout(QStringLiteral("solutions"), QLatin1String(kLanguagesRoot));
 }
 
 // The directions of an observer read back from the printed report as they

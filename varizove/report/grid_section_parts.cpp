@@ -8,6 +8,7 @@
 #include "texts/textlib.h"
 #include "varizove/lifecycle/checks/engine_answers.h"
 #include "platform/report/fonts.h"
+#include "platform/report/table_fit.h"
 #include "platform/widgets/desktop.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/field_ranges.h"
@@ -271,7 +272,8 @@ void WidenNameColumn(const report::Report& section, const report::Field& column,
   for (const QString& name : names) widest = std::max(widest, section.MeasureText(name, column.Font()));
   int right = 0;
   for (const auto& control : row.Controls()) right = std::max(right, control->Left() + control->Width());
-  const int extra = std::min(static_cast<int>(std::ceil(widest)) - column.Width(), section.PrintWidth() - right);
+  const int extra = std::min(static_cast<int>(std::ceil(widest)) - column.Width(),
+                             std::min(section.PrintWidth(), report::kContentWidth) - right);
   if (extra <= 0) return;
   const int left = column.Left(), end = column.Left() + column.Width();
   std::vector<report::Band*> all{&row};

@@ -534,7 +534,10 @@ TEST_F(ProjectSections, EachGroupTableListsItsOwnKindInOrder) {
     EXPECT_EQ(TextsOf(*document, "txtNbY"), QStringList{"2"});
     EXPECT_EQ(TextsOf(*document, "txtSpacingY"), QStringList{"5.000"});
     EXPECT_EQ(TextsOf(*document, "lblSpacingY"), QStringList{"S(Y)"});
-    EXPECT_EQ(LeftsOf(*document, "txtBanking"), std::vector<int>{9240});
+    // The geometry's captions print their words, each over its column.
+    EXPECT_EQ(TextsOf(*document, "lblRotation2"), QStringList{"Rotation"});
+    EXPECT_EQ(TextsOf(*document, "lblBanking"), QStringList{"Bank"});
+    EXPECT_EQ(LeftsOf(*document, "txtBanking"), LeftsOf(*document, "lblBanking"));
     SavePage(*document, 0, "group_rectangular");
   }
   {
@@ -548,7 +551,7 @@ TEST_F(ProjectSections, EachGroupTableListsItsOwnKindInOrder) {
     EXPECT_EQ(TextsOf(*document, "txtStep"), QStringList{"45.0"});
     EXPECT_EQ(TextsOf(*document, "lblStep"), QStringList{"Step"});
     // The matrix name stands a little in from its column, clear of the number before it.
-    EXPECT_EQ(LeftsOf(*document, "txtMatrix"), std::vector<int>{4080});
+    EXPECT_EQ(LeftsOf(*document, "txtMatrix"), std::vector<int>{LeftsOf(*document, "lblMatrix").at(0) + 60});
     SavePage(*document, 0, "group_circular");
   }
 }
