@@ -19,6 +19,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/widgets/number_field.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/form_procedures.h"
 
@@ -181,6 +182,10 @@ void FitToSections(QWidget& window, QBoxLayout* columns) {
   if (window.width() < least) window.resize(room > 0 ? std::min(least, room) : least, window.height());
   FitScreen(window);
   if (window.isVisible()) ReadingTabOrder(window);
+}
+
+void FieldsShowWidest(QWidget& window) {
+  for (hv::widgets::NumberField* field : window.findChildren<hv::widgets::NumberField*>()) field->ShowWidest();
 }
 
 void TakeScreenHeight(QWidget& window) {

@@ -48,6 +48,9 @@ void MeasureAgain(QWidget& window);
 // given, stand side by side where the screen is wide enough for them and one
 // under the other where it is not, so that only the height ever scrolls.
 void FitToSections(QWidget& window, QBoxLayout* columns = nullptr);
+// Every number field of `window` at least as wide as the widest value it
+// takes: a stored coordinate shows whole beside however long a caption.
+void FieldsShowWidest(QWidget& window);
 // A window whose lists are worth every row the screen has (a catalogue of
 // luminaires) is as tall as the room its screen leaves.
 void TakeScreenHeight(QWidget& window);
