@@ -14,11 +14,11 @@
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
-#include <QPaintEngine>
-#include <QPainterPath>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPaintEngine>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -440,9 +440,9 @@ QStringList TypedFindings(QWidget& window) {
     edit.selectAll();
     for (const QChar c : text) {
       QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-      QApplication::sendEvent(&edit, &press);
+      QCoreApplication::sendEvent(&edit, &press);
       QKeyEvent release(QEvent::KeyRelease, c.toUpper().unicode(), Qt::NoModifier, QString(c));
-      QApplication::sendEvent(&edit, &release);
+      QCoreApplication::sendEvent(&edit, &release);
     }
   };
   for (hv::widgets::NumberField* field : window.findChildren<hv::widgets::NumberField*>()) {
