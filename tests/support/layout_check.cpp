@@ -37,6 +37,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/widgets/data_grid_painter.h"
 #include "platform/widgets/number_field.h"
 #include "support/picture_folder.h"
 
@@ -562,8 +563,13 @@ QStringList GridTextFindings(QTableView& view) {
       if (view.isColumnHidden(c) || !seen.contains(cell)) continue;
       const QString text = model->data(index).toString();
       const QRect box(view.viewport()->mapTo(&view, cell.topLeft()), cell.size());
+      // A cell's own button ("..." or its drop-down arrow) is no text of it.
+      const QRect button = hv::widgets::CellButtonRect(box);
       for (const auto* d : within(box)) {
         const QString& shown = d->text;
+        if (button.contains(d->box.center().toPoint()) &&
+            (shown == QLatin1String("...") || shown == QString(QChar(0x25BE))))
+          continue;
         const bool whole = shown == text;
         const bool started = shown.endsWith(QChar(0x2026)) && text.startsWith(shown.chopped(1));
         if (!whole && !started)
