@@ -550,10 +550,17 @@ QStringList GridTextFindings(QTableView& view) {
     double lowest = -1;
     for (const auto* d : texts) lowest = std::max(lowest, d->box.center().y());
     QString drawn;
+    bool inside = true;
     for (const auto* d : texts)
-      if (d->box.center().y() > lowest - 2) drawn += d->text;
+      if (d->box.center().y() > lowest - 2) {
+        drawn += d->text;
+        // Drawn whole but cut by its section's edges shows neither end.
+        inside = inside && d->box.left() >= section.left() - 1 && d->box.right() <= section.right() + 1;
+      }
     if (drawn != caption)
       findings << name + QStringLiteral(": the heading \"%1\" is drawn as \"%2\" in its %3 px").arg(caption, drawn).arg(section.width());
+    else if (!inside)
+      findings << name + QStringLiteral(": the heading \"%1\" is drawn past its %2 px").arg(caption).arg(section.width());
   }
   const QRect seen = view.viewport()->rect();
   for (int r = 0; r < model->rowCount(); ++r)
