@@ -945,7 +945,8 @@ TEST(WindowLayoutCheckPlacement, AWindowFramedAfterItShowsIsKeptInsideTheWorkAre
 
 // The widest value each number field takes, typed into every variant of
 // the mask, obstruction, shape and camera dialogs in every language of the
-// program: each field shows it whole beside its caption. The pictures, with
+// program, each window as narrow as it goes: each field shows it whole
+// beside its caption. The pictures, with
 // the fields as they stand after the typing, go to pictures/variants/typed.
 class WidestValueCheck : public DialogVariantCheck {};
 
@@ -961,6 +962,9 @@ TEST_P(WidestValueCheck, EveryFieldShowsTheWidestValueItTakes) {
     const std::string what = std::string(row.window) + "-" + row.variant + " in " + GetParam().code;
     Select(QString::fromLatin1(row.node));
     catcher_.Expect(QString::fromLatin1(row.window), [&](QDialog& d) {
+      // As narrow as the window lets a person make it: the fields keep room
+      // for their values however the captions beside them squeeze them.
+      d.resize(1, d.height());
       QApplication::processEvents();
       typed += static_cast<int>(d.findChildren<hv::widgets::NumberField*>().size());
       const QStringList findings = hvtest::layout::TypedFindings(d);
