@@ -149,9 +149,9 @@ rptFixtures::rptFixtures(SectionContext context)
   // and the luminaires of the table still read apart.
   matrix.SetElides(true);
   description.SetElides(true);
+  header.SetRepeats(true);
   // No rule between the descriptions and the figures: the only line across
   // the rows, a short bar in each, it read as stray marks before the flux.
-  header.SetRepeats(true);
   auto& flux =
       AddField(detail, QStringLiteral("txtFlux"), 8060, 0, 800, 285, QStringLiteral("0.0"));
   auto& mf = AddField(detail, QStringLiteral("txtMF"), 8860, 0, 800, 285, QStringLiteral("0.00"));
