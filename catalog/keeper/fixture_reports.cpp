@@ -2,13 +2,16 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "catalog/keeper/catalog_grids.h"
+#include "platform/report/table_fit.h"
 
 namespace hv::keeper {
 
@@ -31,31 +34,33 @@ double AsStored(float value) {
   return std::strtod(std::string(text, end).c_str(), nullptr);
 }
 
+// What the row source hands a field of `r`.
+QVariant ValueOf(const FixtureRow& r, const QString& field) {
+  auto text = [](const std::optional<std::string>& t) { return t ? QVariant(QString::fromStdString(*t)) : QVariant(); };
+  if (field == QLatin1String("cType")) return text(r.cType);
+  if (field == QLatin1String("cProtector")) return text(r.cProtector);
+  if (field == QLatin1String("cReflector")) return text(r.cReflector);
+  if (field == QLatin1String("cSource")) return text(r.cSource);
+  if (field == QLatin1String("nWattage")) return r.nWattage ? QVariant(*r.nWattage) : QVariant();
+  if (field == QLatin1String("cSetting")) return text(r.cSetting);
+  if (field == QLatin1String("cMatrix")) return text(r.cMatrix);
+  if (field == QLatin1String("dFlashedArea")) return r.dFlashedArea ? QVariant(AsStored(*r.dFlashedArea)) : QVariant();
+  // A new group where the type changes, and where the users' rows begin.
+  if (field == QLatin1String("groupKey")) return QString::number(r.nCompetitor.value_or(0) > 0 ? 1 : 0) + Q(r.cType);
+  return {};
+}
+
 // The rows of a printout and the one being printed.
 class FixtureRows : public hv::report::RowSource {
  public:
   explicit FixtureRows(std::vector<FixtureRow> rows) : rows_(std::move(rows)) {}
   bool Next() override { return ++current_ < static_cast<int>(rows_.size()); }
-  QVariant Value(const QString& field) const override {
-    const FixtureRow& r = Current();
-    auto text = [](const std::optional<std::string>& t) { return t ? QVariant(QString::fromStdString(*t)) : QVariant(); };
-    if (field == QLatin1String("cType")) return text(r.cType);
-    if (field == QLatin1String("cProtector")) return text(r.cProtector);
-    if (field == QLatin1String("cReflector")) return text(r.cReflector);
-    if (field == QLatin1String("cSource")) return text(r.cSource);
-    if (field == QLatin1String("nWattage")) return r.nWattage ? QVariant(*r.nWattage) : QVariant();
-    if (field == QLatin1String("cSetting")) return text(r.cSetting);
-    if (field == QLatin1String("cMatrix")) return text(r.cMatrix);
-    if (field == QLatin1String("dFlashedArea")) return r.dFlashedArea ? QVariant(AsStored(*r.dFlashedArea)) : QVariant();
-    // A new group where the type changes, and where the users' rows begin.
-    if (field == QLatin1String("groupKey"))
-      return QString::number(r.nCompetitor.value_or(0) > 0 ? 1 : 0) + Q(r.cType);
-    return {};
-  }
+  QVariant Value(const QString& field) const override { return ValueOf(Current(), field); }
   const FixtureRow& Current() const {
     static const FixtureRow none;
     return current_ >= 0 && current_ < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(current_)] : none;
   }
+  const std::vector<FixtureRow>& All() const { return rows_; }
 
  private:
   std::vector<FixtureRow> rows_;
@@ -90,11 +95,7 @@ constexpr std::array<ColumnPlace, 8> kAllColumns = {{
     {"Flash. Area", "dFlashedArea", "txtFlArea", 8220, 1134, 8220, 1134},
     {"Category", "", "txtCategory", 9496, 1276, 9496, 1276},
 }};
-constexpr std::array<int, 7> kFixtureRules = {1559, 2835, 4535, 5244, 6520, 7795, 9354};
-constexpr std::array<int, 7> kAllRules = {1559, 2835, 4535, 5244, 6803, 8079, 9411};
 constexpr std::array<const char*, 7> kDetailRuleNames = {"Line6", "Line7", "Line8", "Line9", "Line10", "Line13", "Line15"};
-constexpr int kRuleEnd = 10772;
-
 Label& AddLabel(Band& band, const QString& name, const QString& caption, int l, int t, int w, int h) {
   Label& label = band.Add<Label>(name, l, t, w, h);
   label.SetCaption(caption);
@@ -105,51 +106,118 @@ void AddLine(Band& band, const QString& name, int x1, int y1, int x2, int y2) {
   band.Add<Line>(name).SetPoints(x1, y1, x2, y2);
 }
 
+// Between two columns: a rule in the middle of this much room, in twips
+// (less than the layout's 284, so that the longer words of a catalogue in
+// another language fit the page's width).
+constexpr int kGutter = 200;
+// What a column keeps free beside its text, in twips.
+constexpr int kTextRoom = 60;
+
+// Where the table's columns stand on the page: each column's left and
+// width, the rules between them and the table's right end.
+struct Placement {
+  std::array<int, 8> left{}, width{};
+  std::array<int, 7> rules{};
+  int end = 0;
+};
+
+// The columns side by side within the page's content width, each at least
+// as wide as its heading and its longest word, so that no word is broken
+// and no column passes the page; names whole where the page has room.
+Placement FitToPage(const hv::report::Report& report, const std::array<ColumnPlace, 8>& columns,
+                    const std::vector<FixtureRow>& rows, const std::vector<hv::catalog::CategoryRow>& categories) {
+  const hv::report::TextFont font;
+  const double room = std::min(report.PrintWidth(), hv::report::kContentWidth) - kGutter * 7;
+  struct Need {
+    double heading = 0, word = 0, line = 0, design = 0;
+  };
+  std::vector<Need> needs;
+  for (const ColumnPlace& c : columns) {
+    Need need{report.MeasureText(QString::fromLatin1(c.heading), font), 0, 0, double(c.fieldWidth)};
+    need.line = need.heading;
+    for (const FixtureRow& row : rows) {
+      const QString text = c.field[0] == '\0' ? CategoryText(row.nFlags, categories, QStringLiteral("\r"))
+                                              : ValueOf(row, QString::fromLatin1(c.field)).toString();
+      for (const QString& line : text.split(QLatin1Char('\r'), Qt::SkipEmptyParts)) {
+        need.line = std::max(need.line, report.MeasureText(line, font));
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+          need.word = std::max(need.word, report.MeasureText(word, font));
+      }
+    }
+    needs.push_back(need);
+  }
+  // Every word whole where the page holds them; else the words up to the
+  // layout's widths; else the headings alone, a code of forty letters
+  // breaking where its column ends.
+  std::vector<hv::report::FitColumn> fit;
+  for (const auto word : {+[](const Need& n) { return n.word; }, +[](const Need& n) { return std::min(n.word, n.design); },
+                          +[](const Need&) { return 0.0; }}) {
+    fit.clear();
+    double least = 0;
+    for (const Need& n : needs) {
+      fit.push_back({std::ceil(std::max(n.heading, word(n))) + kTextRoom, std::ceil(n.line) + kTextRoom, n.design});
+      least += fit.back().least;
+    }
+    if (least <= room) break;
+  }
+  const std::vector<double> widths = hv::report::FitColumns(fit, room);
+  Placement placed;
+  double x = 0;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    placed.left[i] = static_cast<int>(std::lround(x));
+    x += widths[i];
+    placed.width[i] = static_cast<int>(std::lround(x)) - placed.left[i];
+    if (i < placed.rules.size()) placed.rules[i] = static_cast<int>(std::lround(x)) + kGutter / 2;
+    x += i < placed.rules.size() ? kGutter : 0;
+  }
+  placed.end = static_cast<int>(std::lround(x));
+  return placed;
+}
+
 // The headings of the columns at `top`, the rules from `top` to `top` + 425
 // and the rule under the headings at `underY`.
-void AddHeadings(Band& band, const std::array<ColumnPlace, 8>& columns, const std::array<int, 7>& rules, int top,
+void AddHeadings(Band& band, const std::array<ColumnPlace, 8>& columns, const Placement& placed, int top,
                  int underY) {
-  for (const ColumnPlace& c : columns)
-    AddLabel(band, QStringLiteral("lbl") + QString::fromLatin1(c.name), QString::fromLatin1(c.heading),
-             c.headingLeft, top, c.headingWidth, 283);
-  for (std::size_t i = 0; i < rules.size(); ++i)
-    AddLine(band, QStringLiteral("Line%1").arg(i + 20), rules[i], top, rules[i], top + 425);
-  AddLine(band, QStringLiteral("Line14"), 0, underY, kRuleEnd, underY);
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    AddLabel(band, QStringLiteral("lbl") + QString::fromLatin1(columns[i].name),
+             QString::fromLatin1(columns[i].heading), placed.left[i], top, placed.width[i], 283);
+  for (std::size_t i = 0; i < placed.rules.size(); ++i)
+    AddLine(band, QStringLiteral("Line%1").arg(i + 20), placed.rules[i], top, placed.rules[i], top + 425);
+  AddLine(band, QStringLiteral("Line14"), 0, underY, placed.end, underY);
 }
 
 // The detail band: a field per column, the category text filled per row, the
-// rules stretched to the printed height.
-Band& AddDetail(hv::report::Report& report, const std::array<ColumnPlace, 8>& columns,
-                const std::array<int, 7>& rules, int fieldTop, int fieldHeight, int ruleEnd,
-                std::shared_ptr<FixtureRows> rows, std::vector<hv::catalog::CategoryRow> categories,
-                bool moveUnderRule) {
+// rules stretched to the printed height and the rule under the row at its
+// foot, however many lines its texts took.
+Band& AddDetail(hv::report::Report& report, const std::array<ColumnPlace, 8>& columns, const Placement& placed,
+                int fieldTop, int fieldHeight, int ruleEnd, std::shared_ptr<FixtureRows> rows,
+                std::vector<hv::catalog::CategoryRow> categories) {
   Band& detail = report.AddBand(BandKind::Detail, QStringLiteral("Detail"), 300);
-  for (const ColumnPlace& c : columns) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const ColumnPlace& c = columns[i];
     const bool category = c.field[0] == '\0';
-    Field& f = detail.Add<Field>(QString::fromLatin1(c.name), c.fieldLeft, category ? 28 : fieldTop, c.fieldWidth,
+    Field& f = detail.Add<Field>(QString::fromLatin1(c.name), placed.left[i], category ? 28 : fieldTop, placed.width[i],
                                  category ? 227 : fieldHeight);
     if (category) continue;
     f.SetDataField(QString::fromLatin1(c.field));
-    // A name longer than its column wraps within it, the row growing,
-    // never carried over into the next one.
+    // A name longer than its column wraps within it between its words, the
+    // row growing, never carried over into the next one.
     if (c.field[0] == 'c') f.SetWordWrap(true);
   }
-  for (std::size_t i = 0; i < rules.size(); ++i)
-    AddLine(detail, QString::fromLatin1(kDetailRuleNames[i]), rules[i], 0, rules[i], ruleEnd);
-  AddLine(detail, QStringLiteral("Line16"), 0, 283, kRuleEnd, 283);
+  for (std::size_t i = 0; i < placed.rules.size(); ++i)
+    AddLine(detail, QString::fromLatin1(kDetailRuleNames[i]), placed.rules[i], 0, placed.rules[i], ruleEnd);
+  AddLine(detail, QStringLiteral("Line16"), 0, 283, placed.end, 283);
 
   Field* category = detail.Find<Field>(QStringLiteral("txtCategory"));
   detail.events.format = [category, rows, categories] {
     category->SetText(CategoryText(rows->Current().nFlags, categories, QStringLiteral("\r")));
   };
-  detail.events.beforePrint = [&detail, moveUnderRule] {
+  detail.events.beforePrint = [&detail] {
     const int height = static_cast<int>(detail.PrintedHeight());
     for (const char* name : kDetailRuleNames) detail.Find<Line>(QString::fromLatin1(name))->SetY2(height);
-    if (moveUnderRule) {
-      Line* under = detail.Find<Line>(QStringLiteral("Line16"));
-      under->SetY1(height - 15);
-      under->SetY2(height - 15);
-    }
+    Line* under = detail.Find<Line>(QStringLiteral("Line16"));
+    under->SetY1(height - 15);
+    under->SetY2(height - 15);
   };
   return detail;
 }
@@ -203,9 +271,10 @@ ReportOrError MakeArFixture(const hv::catalog::Connection& catalogue, const Fixt
   AddLabel(header, QStringLiteral("lblCatName"), current.catalog, 2409, 1984, 2126, 425).SetElides(true);
   ShowPicture(header, pictureFolder, current.pictureDefault);
 
+  const Placement placed = FitToPage(*report, kFixtureColumns, source->All(), categories);
   Band& pageHeader = report->AddBand(BandKind::PageHeader, QStringLiteral("PageHeader"), 420);
-  AddHeadings(pageHeader, kFixtureColumns, kFixtureRules, 0, 283);
-  AddDetail(*report, kFixtureColumns, kFixtureRules, 28, 227, 283, source, std::move(categories), false);
+  AddHeadings(pageHeader, kFixtureColumns, placed, 0, 283);
+  AddDetail(*report, kFixtureColumns, placed, 28, 227, 283, source, std::move(categories));
   report->AddBand(BandKind::PageFooter, QStringLiteral("PageFooter"), 0);
   report->AddBand(BandKind::ReportFooter, QStringLiteral("ReportFooter"), 0);
   report->SetRowSource(source);
@@ -232,8 +301,9 @@ ReportOrError MakeArFixtureAll(const hv::catalog::Connection& catalogue, const Q
   Band& group = report->AddBand(BandKind::GroupHeader, QStringLiteral("GroupHeader1"), 3090);
   group.SetGroupField(QStringLiteral("groupKey"));
   AddLabel(group, QStringLiteral("lblType"), QStringLiteral("LUMINAIRE TYPE :"), 1559, 142, 2693, 425);
-  // The type's name has the rest of its line, to the page's right margin.
-  Field& type = group.Add<Field>(QStringLiteral("txtType"), 4535, 142, report->PrintWidth() - 4535, 425);
+  // The type's name has the rest of its line, to the page's content width.
+  Field& type = group.Add<Field>(QStringLiteral("txtType"), 4535, 142,
+                                 std::min(report->PrintWidth(), hv::report::kContentWidth) - 4535, 425);
   type.SetDataField(QStringLiteral("cType"));
   type.SetElides(true);
   AddLabel(group, QStringLiteral("lblDefaultPicture"), QStringLiteral("Default Picture :"), 425, 850, 1843, 426);
@@ -248,7 +318,8 @@ ReportOrError MakeArFixtureAll(const hv::catalog::Connection& catalogue, const Q
   Band& headings = report->AddBand(BandKind::GroupHeader, QStringLiteral("GroupHeader2"), 397);
   headings.SetGroupField(QStringLiteral("groupKey"));
   headings.SetRepeats(true);
-  AddHeadings(headings, kAllColumns, kAllRules, 0, 312);
+  const Placement placed = FitToPage(*report, kAllColumns, source->All(), categories);
+  AddHeadings(headings, kAllColumns, placed, 0, 312);
   // The group header shows the catalogue and picture of its first row.
   group.events.format = [&group, &catName, source, pictureFolder] {
     const FixtureRow& row = source->Current();
@@ -258,7 +329,7 @@ ReportOrError MakeArFixtureAll(const hv::catalog::Connection& catalogue, const Q
   hv::report::Report* master = report.get();
   group.events.afterPrint = [master, source] { master->AddContentsEntry(Q(source->Current().cType)); };
 
-  AddDetail(*report, kAllColumns, kAllRules, 30, 225, 285, source, std::move(categories), true);
+  AddDetail(*report, kAllColumns, placed, 30, 225, 285, source, std::move(categories));
   report->AddBand(BandKind::GroupFooter, QStringLiteral("GroupFooter1"), 0);
   report->AddBand(BandKind::ReportFooter, QStringLiteral("ReportFooter"), 0);
   report->SetRowSource(source);

@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QValidator>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -165,6 +166,8 @@ class DataGrid::GroupHeader : public QHeaderView {
   }
 
   int BandHeight() const { return model_.GroupCount() > 0 ? fontMetrics().height() + 6 : 0; }
+  // The width a column's heading needs to show its words.
+  int CaptionWidth(int logicalIndex) const { return sectionSizeFromContents(logicalIndex).width(); }
 
   QSize sizeHint() const override {
     QSize size = QHeaderView::sizeHint();
@@ -509,7 +512,8 @@ QString DataGrid::MessageTitle() const { return window()->windowTitle(); }
 void DataGrid::ApplyLayout() {
   const double perPixel = ScreenTwipsPerPixelX();
   for (int c = 0; c < model_.ColumnCount(); ++c) {
-    setColumnWidth(c, static_cast<int>(std::lround(model_.Column(c).width / perPixel)));
+    // As wide as laid out, and as its heading's words need.
+    setColumnWidth(c, std::max(static_cast<int>(std::lround(model_.Column(c).width / perPixel)), header_->CaptionWidth(c)));
     setColumnHidden(c, !model_.ColumnShown(c));
   }
   updateGeometries();

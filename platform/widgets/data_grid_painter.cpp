@@ -45,7 +45,14 @@ void PaintDataCell(QPainter& painter, const QRect& rect, const QString& text, co
   }
   if (look.kind != DataCellStyle::CheckBox) {
     painter.setPen(fore);
-    painter.drawText(textRect, look.alignment | Qt::AlignVCenter, text);
+    // A text wider than its cell keeps its beginning, shortened at its end,
+    // whatever the column's alignment: centred, it would lose both ends.
+    const QFontMetrics metrics = painter.fontMetrics();
+    if (metrics.horizontalAdvance(text) > textRect.width())
+      painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                       metrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    else
+      painter.drawText(textRect, look.alignment | Qt::AlignVCenter, text);
   }
   if (look.current) {
     painter.setPen(QPen(palette.color(QPalette::WindowText), 1, Qt::DotLine));

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QToolTip>
 
@@ -93,6 +95,21 @@ QString NumberField::Separator() const { return locale().decimalPoint(); }
 void NumberField::Show() {
   setText(ShowNumber(value_, rule_.decimals, Separator()));
   typed_ = false;
+}
+
+QString NumberField::WidestText() const {
+  const QString smallest = ShowNumber(rule_.smallest, rule_.decimals, Separator());
+  const QString largest = ShowNumber(rule_.largest, rule_.decimals, Separator());
+  return fontMetrics().horizontalAdvance(smallest) > fontMetrics().horizontalAdvance(largest) ? smallest : largest;
+}
+
+void NumberField::ShowWidest() {
+  // The line edit keeps two pixels clear on either side of its text.
+  const QSize text(fontMetrics().horizontalAdvance(WidestText()) + 4 + textMargins().left() + textMargins().right(),
+                   fontMetrics().height());
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  setMinimumWidth(style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, this).width());
 }
 
 bool NumberField::Accepted() const {

@@ -69,6 +69,12 @@ class NumberField : public QLineEdit {
   // A window that says its refusals in its own words: given the text shown,
   // what the user is told, at the field and at Ok.
   void SetRefusal(std::function<QString(const QString& typed)> refusal) { refusal_ = std::move(refusal); }
+  // The widest value the field takes as it shows it: the wider of its
+  // bounds, with its decimals and the user's separator.
+  QString WidestText() const;
+  // Makes the field at least as wide as its widest value needs, so that a
+  // stored value shows whole whatever the captions beside it take.
+  void ShowWidest();
   // Ok's check: true when the text is accepted; otherwise the field's tab
   // comes forward, the field takes the focus with its text selected, the
   // user is told RefusalText through the presenter, and false.

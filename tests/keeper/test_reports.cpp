@@ -10,6 +10,7 @@
 #include "platform/report/layout.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_output.h"
+#include "platform/report/table_fit.h"
 #include "support/qt_print.h"
 #include "support/picture_folder.h"
 
@@ -84,15 +85,27 @@ TEST_F(Printouts, OneTypeLayoutAsDefined) {
   } places[] = {{"lblType", 1559, 0, 2693, 425},        {"lblFType", 4394, 0, 3118, 425},
                 {"lblDefaultPicture", 425, 709, 1843, 425}, {"imgDefaultPicture", 2409, 709, 2126, 1134},
                 {"lblPictureName", 4680, 1560, 2130, 285},   {"lblCatalog", 425, 1984, 1276, 425},
-                {"lblCatName", 2409, 1984, 2126, 425},
-                // The flashed area as wide as its heading: 0.0932 stays on one line.
-                {"txtFlArea", 7937, 28, 1276, 227},
-                {"lbltxtFlArea", 7937, 0, 1276, 283},        {"txtCategory", 9496, 28, 1276, 227}};
+                {"lblCatName", 2409, 1984, 2126, 425}};
   for (const Place& p : places) {
     const Control* c = report->FindControl(p.name);
     ASSERT_NE(c, nullptr) << p.name;
     EXPECT_EQ(std::tuple(c->Left(), c->Top(), c->Width(), c->Height()), std::tuple(p.l, p.t, p.w, p.h)) << p.name;
   }
+  // The columns side by side, each heading over its field, the last within
+  // the page's content width; the flashed area as wide as its heading, so
+  // that 0.0932 stays on one line.
+  int left = -1;
+  for (const char* name : {"txtProtector", "Field1", "txtSource", "txtWattage", "txtSettings", "txtMatrix", "txtFlArea",
+                           "txtCategory"}) {
+    const Control* field = report->FindControl(name);
+    const Control* heading = report->FindControl(QStringLiteral("lbl") + QLatin1String(name));
+    ASSERT_TRUE(field && heading) << name;
+    EXPECT_EQ(std::pair(heading->Left(), heading->Width()), std::pair(field->Left(), field->Width())) << name;
+    EXPECT_GT(field->Left(), left) << name;
+    left = field->Left() + field->Width();
+  }
+  EXPECT_LE(left, kContentWidth);
+  EXPECT_GE(report->FindControl("txtFlArea")->Width(), report->MeasureText("Flash. Area", TextFont()));
   EXPECT_EQ(report->Find<Label>("lblType")->Caption(), "LUMINAIRE TYPE :");
   EXPECT_EQ(report->Find<Label>("lblFType")->Caption(), "Alpha");
 }
@@ -118,8 +131,8 @@ TEST_F(Printouts, OneTypeInStoredOrderWithCategoriesOnLinesAndStretchedRules) {
   EXPECT_LT(rule[2].to.y() - rule[2].from.y(), first);
   for (const char* name : {"Line7", "Line8", "Line9", "Line10", "Line13", "Line15"})
     EXPECT_DOUBLE_EQ(Lines(*doc, name)[0].to.y() - Lines(*doc, name)[0].from.y(), first) << name;
-  // The rule under the row stays where the layout puts it.
-  EXPECT_DOUBLE_EQ(Lines(*doc, "Line16")[0].from.y() - rule[0].from.y(), 283);
+  // The rule under the row sits 15 twips above the row's bottom.
+  EXPECT_DOUBLE_EQ(Lines(*doc, "Line16")[0].from.y(), rule[0].to.y() - 15);
   Keep(*doc, "keeper_arFixture");
 }
 
@@ -145,8 +158,9 @@ TEST_F(Printouts, WholeCatalogueGroupsByTypeAndPart) {
   EXPECT_EQ(report->FindBand("GroupHeader2")->Height(), 397);
   EXPECT_TRUE(report->FindBand("GroupHeader2")->Repeats());
   const Control* heading = report->FindControl("lbltxtMatrix");
-  ASSERT_NE(heading, nullptr);
-  EXPECT_EQ(std::tuple(heading->Left(), heading->Top(), heading->Width()), std::tuple(6945, 0, 992));
+  const Control* matrix = report->FindControl("txtMatrix");
+  ASSERT_TRUE(heading && matrix);
+  EXPECT_EQ(std::tuple(heading->Left(), heading->Top(), heading->Width()), std::tuple(matrix->Left(), 0, matrix->Width()));
   auto doc = RunReport(*report);
   ASSERT_TRUE(doc->Complete());
   // The maker's Alpha and Beta, then the user's Alpha as a group of its own.
@@ -164,6 +178,67 @@ TEST_F(Printouts, WholeCatalogueGroupsByTypeAndPart) {
   ASSERT_EQ(under.size(), 5u);
   EXPECT_DOUBLE_EQ(under[1].from.y(), rule[1].to.y() - 15);
   Keep(*doc, "keeper_arFixtureAll");
+}
+
+// Words longer than the laid-out columns: every column as wide as its
+// longest word, so that each prints whole on its lines, the names whole on
+// one line where the page has room; the rule under a row below the last
+// line of its texts; nothing past the page's content width.
+TEST_F(Printouts, LongWordsPrintWholeWithinThePage) {
+  const std::filesystem::path file = dir_.Path() / "long.db";
+  keeper_test::MakeCatalogue(file, "keeper/long_words.sql");
+  hv::catalog::Connection db;
+  ASSERT_TRUE(db.Open(file).ok());
+  for (const bool all : {false, true}) {
+    SCOPED_TRACE(all ? "arFixtureAll" : "arFixture");
+    ReportPtr<> report = Take(all ? MakeArFixtureAll(db, Pictures()) : MakeArFixture(db, {"Gamma", "", ""}, Pictures()));
+    ASSERT_TRUE(report);
+    auto doc = RunReport(*report);
+    ASSERT_TRUE(doc->Complete());
+    const struct {
+      const char* control;
+      QStringList values;
+    } columns[] = {{"txtProtector", {"Vidro plano", "Policarbonato"}},
+                   {"Field1", {"Assimetrico", "Rotacionalmente"}},
+                   {"txtSettings", {"Feixe largo extensivo", "Generic"}},
+                   {"txtMatrix", {"GenericAreaFlood150", "GenericRoadLong70"}}};
+    for (const auto& column : columns) {
+      // Each value's lines, in page order: whole words that read as the value.
+      const QStringList printed = Texts(*doc, column.control);
+      QStringList words;
+      for (const QString& value : column.values) words << value.split(' ');
+      for (const QString& line : printed)
+        for (const QString& word : line.trimmed().split(' ')) EXPECT_TRUE(words.contains(word)) << word.toStdString();
+      QStringList read = printed.join(' ').split(' ', Qt::SkipEmptyParts);
+      read.sort();
+      words.sort();
+      EXPECT_EQ(read, words) << column.control;
+    }
+    // The names on one line each.
+    QStringList names = Texts(*doc, "txtMatrix");
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"GenericAreaFlood150", "GenericRoadLong70"}));
+    const auto under = Lines(*doc, "Line16");
+    ASSERT_EQ(under.size(), 2u);
+    for (const Page& page : doc->pages)
+      for (const PageItem& item : page.items) {
+        const auto* text = std::get_if<TextItem>(&item);
+        if (text && text->style->source.band == QLatin1String("Detail") && !text->text.isEmpty()) {
+          const double bottom = text->top + text->style->lineHeight;
+          const auto& rule = text->top < under[0].from.y() ? under[0] : under[1];
+          EXPECT_LE(bottom, rule.from.y() + 1) << text->text.toStdString();
+        }
+        const double right = std::visit(
+            [](const auto& i) {
+              if constexpr (std::is_same_v<std::decay_t<decltype(i)>, LineItem>) return std::max(i.from.x(), i.to.x());
+              else if constexpr (std::is_same_v<std::decay_t<decltype(i)>, TextItem>) return i.Rect().right();
+              else return 0.0;
+            },
+            item);
+        EXPECT_LE(right, PageSettings().leftMargin + kContentWidth + 1) << SourceOf(item).control.toStdString();
+      }
+    Keep(*doc, all ? "keeper_long_words_all" : "keeper_long_words");
+  }
 }
 
 }  // namespace

@@ -381,7 +381,7 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
   }
 
   // The solutions printout as the solutions window's Print makes it.
-  void CheckPrintout(const QString& name) {
+  void CheckPrintout(const QString& name, const QString& root = QLatin1String(kRoot)) {
     ASSERT_TRUE(W().CurrentBatch());
     ASSERT_TRUE(W().Children().solutions);
     hv::lifecycle::PrintoutContext context;
@@ -395,7 +395,7 @@ class WorstReportLayoutCheck : public ReportLayoutCheck {
     for (const hv::report::RunError& error : document->errors)
       ADD_FAILURE() << name.toStdString() << ": " << error.report.toStdString() << "/" << error.band.toStdString()
                     << " " << error.event.toStdString() << ": " << error.description.toStdString();
-    CheckDocument(*document, name, QLatin1String(kRoot), true);
+    CheckDocument(*document, name, root, true);
   }
 };
 
@@ -634,6 +634,86 @@ TEST_P(ReportLanguageCheck, StandardRoad) {
       EXPECT_FALSE(printed.contains(QLatin1String(english))) << GetParam() << ": " << english;
   }
 }
+
+TEST_P(ReportLanguageCheck, SearchReport) {
+  // A search of the longest luminaire with more solutions than a page holds:
+  // the report mode's pages and the solutions' printout.
+  OpenIn(WriteWorstSearch(hv::hvCEN2004Standard), false);
+  const auto document = PrintWithEveryNode();
+  ASSERT_TRUE(document);
+  CheckDocument(*document, QStringLiteral("search"), QLatin1String(kLanguagesRoot), true);
+  CheckPrintout(QStringLiteral("solutions"), QLatin1String(kLanguagesRoot));
+}
+
+// The directions of an observer read back from the printed report as they
+// were typed, in the observer's values and in the observers' summary: the
+// engine keeps them in radians, and a direction of 10 degrees comes back as
+// 9.999999. One project per direction, its observer looking that way alone,
+// so that every row of the summary names it; English with the decimal
+// point, German with the decimal comma.
+class ObserverDirectionReadBack : public ReportLanguageCheck {};
+
+TEST_P(ObserverDirectionReadBack, EveryDirectionPrintsAsTyped) {
+  const bool german = QLatin1String(GetParam()) == QLatin1String("DE");
+  const QLocale before;
+  QLocale::setDefault(german ? QLocale(QLocale::German, QLocale::Germany) : QLocale(QLocale::English, QLocale::UnitedKingdom));
+  struct Restore {
+    QLocale locale;
+    ~Restore() { QLocale::setDefault(locale); }
+  } restore{before};
+  struct Case {
+    float typed;
+    const char* printed;  // with the decimal point
+  };
+  for (const Case& c : {Case{0, "0"}, Case{10, "10"}, Case{22.5f, "22.5"}, Case{33.3333f, "33.333"}, Case{359.9f, "359.9"}}) {
+    SCOPED_TRACE(c.printed);
+    const QString file = WriteFreeProject(ProjectFile("observer-direction.lpf"));
+    {
+      auto project = hv::Project::Create();
+      ASSERT_TRUE(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+      auto observer = project->Observers()->Add().value();
+      ASSERT_TRUE(observer->SetPosition(10, -20, 1.5f).ok());
+      ASSERT_TRUE(observer->Calculation(hv::hvVLForTI | hv::hvTI | hv::hvGR, true).ok());
+      ASSERT_TRUE(observer->Direction(0, c.typed).ok());
+      // The averages the threshold increment and the glare rating are taken over.
+      ASSERT_TRUE(observer->LAve(1.5f).ok());
+      ASSERT_TRUE(observer->ILAve(20).ok());
+      ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+    }
+    OpenIn(file, false);
+    W().DispatchTool(QStringLiteral("ID_ReportView"));
+    // The observers' values ticked, as a user ticks them.
+    hv::widgets::TreeModel& tree = W().Panes()->Tree();
+    tree.SetCheckState(tree.FindKey(QStringLiteral("VALUES2")), 1);
+    W().DispatchTool(QStringLiteral("ID_Refresh"));
+    ASSERT_TRUE(W().Children().report) << Status().toStdString();
+    const auto document = W().Children().report->vwReport().ShownDocument();
+    ASSERT_TRUE(document);
+    const QString expected = QString::fromLatin1(c.printed).replace(QLatin1Char('.'), german ? QStringLiteral(",") : QStringLiteral("."));
+    const QString line = mdlGlobal::ReportText(226) + QLatin1Char(' ');
+    int summary = 0, values = 0;
+    for (const hv::report::Page& page : document->pages)
+      for (const hv::report::PageItem& item : page.items) {
+        const auto* text = std::get_if<hv::report::TextItem>(&item);
+        if (!text) continue;
+        const hv::report::ItemSource& source = text->style->source;
+        if (source.report == QLatin1String("rptSummaryObserverClc") && source.control.startsWith(QLatin1String("txt")) &&
+            source.control.contains(QLatin1String("Direction"))) {
+          EXPECT_EQ(text->text.trimmed(), expected) << source.control.toStdString();
+          ++summary;
+        } else if (source.report == QLatin1String("rptObserverMonoCfg") && text->text.startsWith(line)) {
+          EXPECT_EQ(text->text.mid(line.size()).trimmed(), expected);
+          ++values;
+        }
+      }
+    EXPECT_EQ(summary, 6) << "the summary's six rows";
+    EXPECT_EQ(values, 1) << "the observer's one direction";
+    CheckDocument(*document, QStringLiteral("observer-%1").arg(QString::number(c.typed)), QLatin1String(kLanguagesRoot), true);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoDecimalMarks, ObserverDirectionReadBack, ::testing::Values("UK", "DE"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(ReportLanguages, ReportLanguageCheck,
                          ::testing::Values("UK", "DE", "FR", "HU", "IT", "NL", "NO", "PT", "SP"),

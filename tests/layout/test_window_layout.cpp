@@ -32,6 +32,7 @@
 #include "controls/statebutton/state_button.h"
 #include "keeper/keeper_test_util.h"
 #include "palette/frm_tintpick.h"
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/presenter.h"
 #include "selection/matrix_browser.h"
@@ -199,6 +200,13 @@ class Gallery {
         hvtest::layout::Findings(window, {row->centred ? owner : nullptr, row->overlaps, row->narrow});
     EXPECT_TRUE(findings.isEmpty()) << picture.toStdString() << " in " << language_.code << ":\n"
                                     << findings.join(QLatin1Char('\n')).toStdString();
+    // Every data grid's headings whole, its cells whole or their beginnings.
+    for (hv::widgets::DataGrid* grid : window.findChildren<hv::widgets::DataGrid*>()) {
+      if (!grid->isVisible()) continue;
+      const QStringList cut = hvtest::layout::GridTextFindings(*grid);
+      EXPECT_TRUE(cut.isEmpty()) << picture.toStdString() << " in " << language_.code << ":\n"
+                                 << cut.join(QLatin1Char('\n')).toStdString();
+    }
     if (captions.isEmpty()) return;
     const QStringList unseen = hvtest::layout::PictureFindings(window, window.grab().toImage(), captions);
     EXPECT_TRUE(unseen.isEmpty()) << "the picture " << picture.toStdString() << " in " << language_.code << ":\n"
@@ -303,6 +311,9 @@ class WindowLayoutCheck : public ProgramInLanguage, public ::testing::WithParamI
     EXPECT_FALSE(status->lblTime->text().contains(QStringLiteral(": :")));
   }
 
+  // The catalogue manager on `catalogue`, looked at on each of its tabs.
+  void LookAtCatalogueManager(const std::filesystem::path& catalogue);
+
   Refusals refusals_;
   hv::widgets::ScopedPresenter presenting_{refusals_};
   WindowCatcher catcher_;
@@ -380,6 +391,10 @@ TEST_P(WindowLayoutCheck, MainProgram) {
 TEST_P(WindowLayoutCheck, CatalogueManager) {
   const std::filesystem::path catalogue = folder_.Path() / "small.db";
   keeper_test::MakeSmallCatalogue(catalogue);
+  LookAtCatalogueManager(catalogue);
+}
+
+void WindowLayoutCheck::LookAtCatalogueManager(const std::filesystem::path& catalogue) {
   folder_.Write("CatalogKeeper.ini", "[%General]\nDatabase=" + catalogue.string() + "\n[Settings]\nLanguageDLL=FixtureText" +
                                          GetParam().keeper + ".dll\n");
   hv::keeper::KeeperPlaces places;
@@ -544,6 +559,9 @@ TEST_P(WorstWindowLayoutCheck, BS10SearchAssistant) {
   ASSERT_TRUE(w.CurrentProject());
   LookAtSearch("SFBS10");
 }
+
+// The delivered catalogue with the longest luminaire a catalogue holds.
+TEST_P(WorstWindowLayoutCheck, CatalogueManager) { LookAtCatalogueManager(hv::catalog::DataFolder() / "Fixture.db"); }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WorstWindowLayoutCheck, kLanguages, LanguageName);
 
@@ -924,6 +942,48 @@ TEST(WindowLayoutCheckPlacement, AWindowFramedAfterItShowsIsKeptInsideTheWorkAre
   settle(50);
   EXPECT_FALSE(work.contains(dialog.frameGeometry())) << "the person's own move was undone";
 }
+
+// The widest value each number field takes, typed into every variant of
+// the mask, obstruction, shape and camera dialogs in every language of the
+// program, each window as narrow as it goes: each field shows it whole
+// beside its caption. The pictures, with
+// the fields as they stand after the typing, go to pictures/variants/typed.
+class WidestValueCheck : public DialogVariantCheck {};
+
+TEST_P(WidestValueCheck, EveryFieldShowsTheWidestValueItTakes) {
+  varizove::vedEdiradur& w = StartProgram({WriteEveryVariantProject(ProjectFile("variants.lpf"))});
+  ASSERT_TRUE(w.CurrentProject());
+  int typed = 0;
+  for (const DialogVariant& row : Variants()) {
+    const std::string_view window = row.window;
+    if (window != "frmMaskProperties" && window != "frmObstructProperties" && window != "frmShapeProperties" &&
+        window != "frmCameraProperties")
+      continue;
+    const std::string what = std::string(row.window) + "-" + row.variant + " in " + GetParam().code;
+    Select(QString::fromLatin1(row.node));
+    catcher_.Expect(QString::fromLatin1(row.window), [&](QDialog& d) {
+      // As narrow as the window lets a person make it: the fields keep room
+      // for their values however the captions beside them squeeze them.
+      d.resize(1, d.height());
+      QApplication::processEvents();
+      typed += static_cast<int>(d.findChildren<hv::widgets::NumberField*>().size());
+      const QStringList findings = hvtest::layout::TypedFindings(d);
+      EXPECT_TRUE(findings.isEmpty()) << what << ":\n" << findings.join(QLatin1Char('\n')).toStdString();
+      EXPECT_TRUE(hvtest::layout::SaveWindowPicture(d, Folder(GetParam(), QStringLiteral("variants/typed")),
+                                                    QString::fromLatin1(row.window) + QLatin1Char('-') +
+                                                        QLatin1String(row.variant)));
+    });
+    W().DispatchTool(QString::fromLatin1(row.tool));
+    EXPECT_TRUE(catcher_.Missed().isEmpty()) << what << " did not open";
+  }
+  EXPECT_GT(typed, 20) << "the dialogs' number fields";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WidestValueCheck,
+                         ::testing::Values(Language{"UK", "UK"}, Language{"DE", "Fr"}, Language{"Fr", "Fr"},
+                                           Language{"HU", "Fr"}, Language{"IT", "Fr"}, Language{"PT", "Fr"},
+                                           Language{"SP", "Fr"}),
+                         LanguageName);
 
 INSTANTIATE_TEST_SUITE_P(Languages, DialogVariantCheck,
                          ::testing::Values(Language{"UK", "UK"}, Language{"DE", "Fr"}, Language{"HU", "Fr"},

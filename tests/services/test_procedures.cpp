@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "support/qt_print.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -176,6 +177,36 @@ TEST(NumberTexts, SingleTextFixedAndExponentForms) {
   EXPECT_EQ(FixedText(1.23456, "0.000"), "1,235");
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   EXPECT_EQ(FixedText(2.0, "0.000"), "2.000");
+}
+
+// Every angle of three decimals a person types, kept by the engine in
+// radians and given back in degrees (single precision, the engine's two
+// factors by their bits), reads as typed: the reference is the typed
+// thousandths written out, trailing zeros dropped.
+TEST(NumberTexts, AStoredAngleReadsAsTypedThroughRadians) {
+  const float toRadians = std::bit_cast<float>(0x3C8EFA35u);
+  const float toDegrees = std::bit_cast<float>(0x42652EE0u);
+  const auto typed = [](int thousandths, const QString& decimal) {
+    QString fraction = QStringLiteral("%1").arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+    return QString::number(thousandths / 1000) + (fraction.isEmpty() ? QString() : decimal + fraction);
+  };
+  int wrong = 0;
+  for (int k = 0; k < 360000 && wrong < 5; ++k) {
+    const float back = static_cast<float>(k) / 1000.0f * toRadians * toDegrees;
+    const QString text = SingleText(back, 3);
+    if (text != typed(k, QStringLiteral("."))) {
+      ADD_FAILURE() << k << " prints " << text.toStdString();
+      ++wrong;
+    }
+  }
+  // The cases, and what the field's three decimals leave of a finer one.
+  EXPECT_EQ(SingleText(10.0f * toRadians * toDegrees, 3), "10");
+  EXPECT_EQ(SingleText(33.3333f * toRadians * toDegrees, 3), "33.333");
+  EXPECT_EQ(SingleText(22.5f, 0), "23");
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(SingleText(359.9f * toRadians * toDegrees, 3), "359,9");
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 TEST(LaneLines, WorkedPositions) {

@@ -13,9 +13,12 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPaintEngine>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,7 +35,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "platform/widgets/data_grid_painter.h"
 #include "platform/widgets/number_field.h"
 #include "support/picture_folder.h"
 
@@ -418,6 +423,168 @@ QStringList Findings(const QWidget& window, const Expectations& expected) {
   }
   Walk(expected, findings).Children(window, name);
   ScrollFindings(window, available.size() - frame.size(), findings);
+  return findings;
+}
+
+QString WidestTaken(const hv::widgets::NumberField& field) {
+  const hv::widgets::NumberRule& rule = field.Rule();
+  const auto written = [&](double value) {
+    return QString::number(value, 'f', rule.decimals).replace(QLatin1Char('.'), field.locale().decimalPoint());
+  };
+  const QString low = written(rule.smallest), high = written(rule.largest);
+  return field.fontMetrics().horizontalAdvance(low) > field.fontMetrics().horizontalAdvance(high) ? low : high;
+}
+
+QStringList TypedFindings(QWidget& window) {
+  QStringList findings;
+  const auto type = [](QLineEdit& edit, const QString& text) {
+    edit.selectAll();
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(&edit, &press);
+      QKeyEvent release(QEvent::KeyRelease, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+      QCoreApplication::sendEvent(&edit, &release);
+    }
+  };
+  for (hv::widgets::NumberField* field : window.findChildren<hv::widgets::NumberField*>()) {
+    if (!field->isVisible() || !field->isEnabled() || field->isReadOnly()) continue;
+    const QString before = field->text();
+    const QString widest = WidestTaken(*field);
+    type(*field, widest);
+    const QString path = PathOf(*field, window);
+    if (field->text() != widest) {
+      findings << path + QStringLiteral(": typed \"%1\", shows \"%2\"").arg(widest, field->text());
+    } else if (const int needed = field->fontMetrics().horizontalAdvance(widest); needed > TextRoom(*field)) {
+      findings << path + QStringLiteral(": \"%1\" needs %2 px, the field shows %3").arg(widest).arg(needed).arg(TextRoom(*field));
+    }
+    type(*field, before);
+  }
+  return findings;
+}
+
+namespace {
+
+// A paint device that keeps each text drawn on it with the box it takes,
+// and draws nothing.
+class TextPlaces final : public QPaintDevice {
+ public:
+  struct Drawn {
+    QString text;
+    QRectF box;
+  };
+  std::vector<Drawn> drawn;
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth:
+      case PdmHeight:
+        return 10000;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDepth:
+        return 32;
+      case PdmDevicePixelRatio:
+        return 1;
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+      default:
+        return 1000;
+    }
+  }
+
+ private:
+  class Engine final : public QPaintEngine {
+   public:
+    explicit Engine(std::vector<Drawn>& drawn) : QPaintEngine(QPaintEngine::AllFeatures), drawn_(drawn) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override {
+      if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override {
+      const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+      drawn_.push_back({item.text(), transform_.mapRect(box)});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+   private:
+    std::vector<Drawn>& drawn_;
+    QTransform transform_;
+  };
+  mutable Engine engine_{drawn};
+};
+
+}  // namespace
+
+QStringList GridTextFindings(QTableView& view) {
+  TextPlaces places;
+  view.render(&places);
+  QStringList findings;
+  const QString name = Name(view);
+  const QAbstractItemModel* model = view.model();
+  QHeaderView* header = view.horizontalHeader();
+  // The texts drawn inside `box` (in the view's coordinates).
+  const auto within = [&](const QRect& box) {
+    std::vector<const TextPlaces::Drawn*> found;
+    for (const TextPlaces::Drawn& d : places.drawn)
+      if (box.contains(d.box.center().toPoint())) found.push_back(&d);
+    return found;
+  };
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (view.isColumnHidden(c)) continue;
+    const QString caption = model->headerData(c, Qt::Horizontal).toString();
+    const int left = header->sectionViewportPosition(c);
+    if (caption.isEmpty() || left < 0 || left + header->sectionSize(c) > header->viewport()->width()) continue;
+    const QRect section(header->viewport()->mapTo(&view, QPoint(left, 0)), QSize(header->sectionSize(c), header->height()));
+    // The heading is the lowest text of its section; a band of group
+    // captions may stand above it.
+    const auto texts = within(section);
+    double lowest = -1;
+    for (const auto* d : texts) lowest = std::max(lowest, d->box.center().y());
+    QString drawn;
+    bool inside = true;
+    for (const auto* d : texts)
+      if (d->box.center().y() > lowest - 2) {
+        drawn += d->text;
+        // Drawn whole but cut by its section's edges shows neither end.
+        inside = inside && d->box.left() >= section.left() - 1 && d->box.right() <= section.right() + 1;
+      }
+    if (drawn != caption)
+      findings << name + QStringLiteral(": the heading \"%1\" is drawn as \"%2\" in its %3 px").arg(caption, drawn).arg(section.width());
+    else if (!inside)
+      findings << name + QStringLiteral(": the heading \"%1\" is drawn past its %2 px").arg(caption).arg(section.width());
+  }
+  const QRect seen = view.viewport()->rect();
+  for (int r = 0; r < model->rowCount(); ++r)
+    for (int c = 0; c < model->columnCount(); ++c) {
+      const QModelIndex index = model->index(r, c);
+      const QRect cell = view.visualRect(index);
+      if (view.isColumnHidden(c) || !seen.contains(cell)) continue;
+      const QString text = model->data(index).toString();
+      const QRect box(view.viewport()->mapTo(&view, cell.topLeft()), cell.size());
+      // A cell's own button ("..." or its drop-down arrow) is no text of it.
+      const QRect button = hv::widgets::CellButtonRect(box);
+      for (const auto* d : within(box)) {
+        const QString& shown = d->text;
+        if (button.contains(d->box.center().toPoint()) &&
+            (shown == QLatin1String("...") || shown == QString(QChar(0x25BE))))
+          continue;
+        const bool whole = shown == text;
+        const bool started = shown.endsWith(QChar(0x2026)) && text.startsWith(shown.chopped(1));
+        if (!whole && !started)
+          findings << name + QStringLiteral(": row %1 shows \"%2\" of \"%3\"").arg(r).arg(shown, text);
+        else if (d->box.left() < box.left() - 1 || d->box.right() > box.right() + 1)
+          findings << name + QStringLiteral(": row %1's \"%2\" is drawn past its %3 px cell").arg(r).arg(shown).arg(box.width());
+      }
+    }
   return findings;
 }
 

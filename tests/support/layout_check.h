@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class QTableView;
 class QWidget;
 
 namespace hv::widgets {
@@ -73,6 +74,21 @@ QString WidestValue(const hv::widgets::NumberField& field);
 
 // The width a line edit has for its text.
 int TextRoom(const QWidget& lineEdit);
+
+// The widest value a number field takes: the wider of its bounds written
+// with its decimals and its decimal separator ("-1000000.000").
+QString WidestTaken(const hv::widgets::NumberField& field);
+
+// Each shown number field of `window` given the widest value it takes,
+// typed key by key as a person types it: a finding for each field that
+// does not show it whole. Each field gets its own text back afterwards.
+QStringList TypedFindings(QWidget& window);
+
+// What a table view draws of its cells and column headings, as it paints
+// them now: a finding for each heading not drawn whole in its section, and
+// each cell text that is neither whole nor its beginning followed by "…",
+// or that is drawn past its cell.
+QStringList GridTextFindings(QTableView& view);
 
 // The window's picture as it shows now, saved as `<folder>/<name>.png` under
 // the build's pictures folder. False when it could not be written.

@@ -15,6 +15,7 @@
 #include "platform/report/fonts.h"
 #include "platform/report/page_model.h"
 #include "platform/report/report.h"
+#include "platform/report/table_fit.h"
 
 namespace hvtest::layout {
 
@@ -285,12 +286,38 @@ QRectF DefaultFrame() {
                 hv::report::kA4Height - page.topMargin - page.bottomMargin);
 }
 
+namespace {
+
+// Where an item's ink ends on the right: a text's ink (and the frame it
+// prints with), a line's farther end, what shows of a shape or a picture.
+double RightEdge(const hv::report::PageItem& any, const hv::report::TextMeasurer& measurer) {
+  if (const auto* text = std::get_if<TextItem>(&any)) {
+    double right = 0;
+    if (!text->text.trimmed().isEmpty()) {
+      QRectF ink = Ink(*text, measurer);
+      if (const QRectF clip = text->Clip(); !clip.isNull()) ink = ink.intersected(clip);
+      right = ink.isEmpty() ? 0 : ink.right();
+    }
+    return text->style->Framed() ? std::max(right, text->Frame().right()) : right;
+  }
+  if (const auto* line = std::get_if<hv::report::LineItem>(&any)) return std::max(line->from.x(), line->to.x());
+  if (const auto* rich = std::get_if<hv::report::RichTextItem>(&any)) return rich->rect.right();
+  const auto shown = [](const QRectF& rect, const QRectF& clip) { return clip.isNull() ? rect : rect.intersected(clip); };
+  if (const auto* shape = std::get_if<hv::report::ShapeItem>(&any)) return shown(shape->rect, shape->Clip()).right();
+  if (const auto* image = std::get_if<ImageItem>(&any)) return shown(image->rect, image->Clip()).right();
+  if (const auto* picture = std::get_if<PictureItem>(&any)) return shown(picture->rect, picture->Clip()).right();
+  return 0;
+}
+
+}  // namespace
+
 QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame, bool shortenedCaptions) {
   QStringList findings;
   const auto measurer = hv::report::DefaultMeasurer();
   // The captions each list printed above its rows on the last page it had
   // rows on: report name -> the controls of its group headers.
   std::map<QString, std::set<QString>> captions;
+  const double content = frame.left() + hv::report::kContentWidth;
   for (std::size_t n = 0; n < document.pages.size(); ++n) {
     const hv::report::Page& page = document.pages[n];
     const QString number = QStringLiteral("page %1: ").arg(n + 1);
@@ -299,6 +326,13 @@ QStringList DocumentFindings(const hv::report::Document& document, const QRectF&
     std::set<QString> listsHere;
     for (const hv::report::PageItem& any : page.items) {
       const hv::report::ItemSource& source = hv::report::SourceOf(any);
+      // The page footer frames the page; every other block keeps to the
+      // content's width.
+      if (const double right = RightEdge(any, *measurer);
+          source.bandKind != hv::report::BandKind::PageFooter && right > content + kSlack)
+        findings << number + Where(source) + QStringLiteral(" ends %1 twips past the content's width (%2)")
+                                               .arg(std::lround(right - content))
+                                               .arg(hv::report::kContentWidth);
       const auto* text = std::get_if<TextItem>(&any);
       if (!text || text->text.trimmed().isEmpty()) continue;
       if (source.bandKind == hv::report::BandKind::GroupHeader)

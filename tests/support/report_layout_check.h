@@ -35,9 +35,11 @@ QStringList DrawnTexts(const hv::report::PictureItem& picture);
 QRectF DefaultFrame();
 
 // Every finding on every page of `document` (each line starting with its
-// page's number), besides: a text whose ink passes `frame`, and a list
-// whose rows go on to a page without the column captions (the group
-// headers) they printed under on the page before.
+// page's number), besides: a text whose ink passes `frame`, a block (a
+// text, a rule, a shape, a picture) that ends past the content's width
+// from the frame's left (the page footer aside, which frames the page),
+// and a list whose rows go on to a page without the column captions (the
+// group headers) they printed under on the page before.
 QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame = DefaultFrame(),
                              bool captions = false);
 

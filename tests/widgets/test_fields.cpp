@@ -29,6 +29,7 @@
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/small_controls.h"
 #include "platform/widgets/text_field.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "tests/support/picture_check.h"
 
@@ -158,6 +159,40 @@ TEST_F(Fields, TypingWithADecimalCommaFollowsTheValue) {
   Leave(field);
   EXPECT_EQ(field.Text(), "-5,2");
   EXPECT_EQ(Beeps(presenter_), 0);
+}
+
+// A field beside a caption that takes most of a narrow window: left to the
+// layout it is squeezed and cuts its widest value; made to show it, it keeps
+// room for it, whatever its range, decimals and separator.
+TEST_F(Fields, AFieldKeepsRoomForTheWidestValueItTakes) {
+  const struct {
+    double smallest, largest;
+    int decimals;
+    QLocale::Language language;
+    const char* widest;
+  } cases[] = {{-1000000, 1000000, 3, QLocale::English, "-1000000.000"},
+               {0, 359.999, 3, QLocale::French, "359,999"},
+               {-100, 25, 3, QLocale::English, "-100.000"},
+               {0, 100000, 0, QLocale::German, "100000"}};
+  for (const auto& c : cases) {
+    for (const bool widest : {false, true}) {
+      SCOPED_TRACE(std::string(c.widest) + (widest ? ", made to show it" : ", squeezed"));
+      QWidget window;
+      auto* row = new QHBoxLayout(&window);
+      row->addWidget(new QLabel(QStringLiteral("A caption that takes most of the window's width :")));
+      auto* field = new DecimalField;
+      field->setLocale(QLocale(c.language));
+      ASSERT_TRUE(field->SetRange(c.smallest, c.largest).ok());
+      ASSERT_TRUE(field->SetDecimals(c.decimals).ok());
+      row->addWidget(field);
+      if (widest) field->ShowWidest();
+      window.resize(1, 40);  // as narrow as the layout lets it be
+      window.show();
+      EXPECT_EQ(field->WidestText(), QString::fromLatin1(c.widest));
+      const QStringList findings = hvtest::layout::TypedFindings(window);
+      EXPECT_EQ(findings.isEmpty(), widest) << findings.join(QLatin1Char('\n')).toStdString();
+    }
+  }
 }
 
 TEST_F(Fields, AValueOutsideTheRangeStaysAsTypedAndIsToldOnLeaving) {

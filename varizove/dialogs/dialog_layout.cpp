@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/widgets/keyboard.h"
+#include "platform/widgets/number_field.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/form_procedures.h"
 
@@ -206,6 +207,10 @@ bool NarrowTo(QWidget& window, int width) {
   // As tall as it was: a list that took the screen's height keeps it.
   if (window.height() < height) window.resize(window.width(), height);
   return window.frameGeometry().width() <= width;
+}
+
+void FieldsShowWidest(QWidget& window) {
+  for (hv::widgets::NumberField* field : window.findChildren<hv::widgets::NumberField*>()) field->ShowWidest();
 }
 
 void TakeScreenHeight(QWidget& window) {

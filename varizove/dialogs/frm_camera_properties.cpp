@@ -47,6 +47,7 @@ FrmCameraProperties::FrmCameraProperties(QWidget* owner) : ObjectDialogOf(Object
   SetControlHelp(txtDescription, 301);
   SetControlHelp(scale, 11001);
   SetControlHelp(cmdPickStart, 200);
+  FieldsShowWidest(*this);
   adjustSize();
 }
 

@@ -71,6 +71,7 @@ FrmMaskProperties::FrmMaskProperties(QWidget* owner) : ObjectDialogOf(ObjectFami
   // Until the mask is read: the external type row only.
   for (Block& block : blocks) block.geometry->setVisible(false);
   blocks[1].header->setVisible(false);
+  FieldsShowWidest(*this);
 }
 
 FrmMaskProperties::~FrmMaskProperties() { model_.typeChanged = nullptr; }

@@ -99,6 +99,7 @@ FrmObstructProperties::FrmObstructProperties(QWidget* owner) : ObjectDialogOf(Ob
   SetControlHelp(txtDescription, 301);
   // Until the obstruction is read the dialog is in its short layout.
   secGeometry->setVisible(false);
+  FieldsShowWidest(*this);
 }
 
 FrmObstructProperties::~FrmObstructProperties() { model_.typeChanged = nullptr; }

@@ -101,6 +101,7 @@ FrmShapeProperties::FrmShapeProperties(QWidget* owner) : ObjectDialogOf(ObjectFa
   for (const auto& [control, help] : fixed) SetControlHelp(control, help);
   // After loading: no type, the geometry hidden.
   secGeometry->setVisible(false);
+  FieldsShowWidest(*this);
 }
 
 FrmShapeProperties::~FrmShapeProperties() { model_.typeChanged = nullptr; }

@@ -8,9 +8,11 @@
 #include "texts/textlib.h"
 #include "varizove/lifecycle/checks/engine_answers.h"
 #include "platform/report/fonts.h"
+#include "platform/report/table_fit.h"
 #include "platform/widgets/desktop.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/field_ranges.h"
+#include "varizove/services/procedures.h"
 #include "varizove/services/project_procedures.h"
 
 namespace hv::reports::grid {
@@ -204,7 +206,7 @@ QString CameraPart(const hv::Project& project, std::int32_t ext) {
 
 QString DirectionAngle(const hv::Grid& grid, std::int32_t ext) {
   const float angle = ValueOrThrow(ValueOrThrow(grid.Directions())->At(ext));
-  return FixedText(angle, QString::fromLatin1(mdlGlobal::StoredPattern(angle))) + ReportText(169);
+  return AngleText(angle) + ReportText(169);
 }
 
 QString QuantityHeading(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
@@ -244,6 +246,10 @@ QString FixedText(float value, const QString& pattern) {
   return hv::widgets::FormatNumber(value, pattern);
 }
 
+QString AngleText(float degrees) {
+  return mdlGlobal::SingleText(degrees, mdlGlobal::RangeOf(mdlGlobal::Quantity::Angle).decimals);
+}
+
 QuantityFormat::QuantityFormat(hvPrecisionCode code, const QString& tail)
     : separators_(hv::widgets::LocaleSeparators()), tail_(tail.toStdString()) {
   const auto pattern = hv::EngineSetting().PrecisionText(code);
@@ -266,7 +272,8 @@ void WidenNameColumn(const report::Report& section, const report::Field& column,
   for (const QString& name : names) widest = std::max(widest, section.MeasureText(name, column.Font()));
   int right = 0;
   for (const auto& control : row.Controls()) right = std::max(right, control->Left() + control->Width());
-  const int extra = std::min(static_cast<int>(std::ceil(widest)) - column.Width(), section.PrintWidth() - right);
+  const int extra = std::min(static_cast<int>(std::ceil(widest)) - column.Width(),
+                             std::min(section.PrintWidth(), report::kContentWidth) - right);
   if (extra <= 0) return;
   const int left = column.Left(), end = column.Left() + column.Width();
   std::vector<report::Band*> all{&row};

@@ -35,7 +35,7 @@ report::CheckBox& AddCheck(report::Band& band, const QString& name, int left, in
 report::Line& AddLine(report::Band& band, const QString& name, int x1, int y1, int x2, int y2);
 
 // A name column of a table as wide as the longest of `names` needs, as far
-// as the page's print width leaves room after the table's `row`: the
+// as the page's content width leaves room after the table's `row`: the
 // controls of `row` and `bands` after the column move right by as much, those
 // over it within the table (a caption spanning it) grow, rules after it
 // move; rules across it and what reaches past the table keep their ends. A name that still does not fit is
@@ -91,6 +91,10 @@ class QuantityFormat {
 };
 // A coordinate with "0.000" or another fixed pattern.
 QString FixedText(float value, const QString& pattern);
+// An angle (a viewing direction, an aim) as it was typed or stored: its
+// shortest decimal within the decimals an angle's field takes, however the
+// engine kept it (a direction kept in radians prints 10, never 9.999999).
+QString AngleText(float degrees);
 
 // Sets `text` into `field` in `font` when it shows whole in the field's box
 // on one line; otherwise in the largest smaller size, down to 5 pt, at which

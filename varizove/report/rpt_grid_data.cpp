@@ -4,7 +4,6 @@
 #include "platform/report/report_types.h"
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/services/entry_guard.h"
-#include "varizove/services/field_ranges.h"
 
 namespace hv::reports {
 
@@ -307,7 +306,7 @@ rptGridCal::rptGridCal(SectionContext context)
         for (std::int32_t i = 0; i < list->Count(); ++i)
         {
           const float angle = ValueOrThrow(list->At(i));
-          text += FixedText(angle, QString::fromLatin1(mdlGlobal::StoredPattern(angle))) + QStringLiteral("; ");
+          text += AngleText(angle) + QStringLiteral("; ");
         }
         directions.SetText(text);
       }

@@ -1,9 +1,15 @@
 #include "varizove/report/rpt_group_tables.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "engine/hvcompute.h"
+#include "platform/report/table_fit.h"
+#include "platform/widgets/desktop.h"
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/services/entry_guard.h"
 
@@ -247,68 +253,184 @@ AimingAngles AnglesOf(const Row& row, const hv::Fixture& fixture) {
   return {fixture.Azimuth(), fixture.Rotation(), fixture.Inclination()};
 }
 
-// The value of one cell of row `row`.
-void FillCell(report::Field& field, const Column& column, const Row& row,
-              const AimingAngles& angles, const hv::Fixture& fixture) {
+// What a cell prints: a number through its column's output format (a single
+// as a single, so that it rounds from its own shortest form), or a text.
+using Cell = std::variant<double, float, QString>;
+
+Cell CellValue(const Column& column, const Row& row, const AimingAngles& angles, const hv::Fixture& fixture) {
   const hv::GroupLuminaires& group = *row.group;
   const Place& start = row.place;
-  const auto number = [&](double value) {
-    if (*column.format) {
-      field.SetValue(value);
-    } else {
-      field.SetText(QString::number(static_cast<std::int64_t>(value)));
+  switch (column.value) {
+    case Value::ID: {
+      const std::int32_t id = row.index >= 0 ? row.index + 1 : group.ID();
+      if (*column.format) return double(id);
+      return QString::number(id);
+    }
+    case Value::X:
+      return start.x;
+    case Value::Y:
+      return start.y;
+    case Value::H:
+      return start.z;
+    case Value::Offset:
+      return ValueOrThrow(group.Offset());
+    case Value::Matrix:
+      return PlainText(fixture.Matrix());
+    case Value::Azimuth:
+      return angles.Azimuth;
+    case Value::Inclination:
+      return angles.Inclination;
+    case Value::Rotation:
+      return angles.Rotation;
+    case Value::CountX:
+      return double(ValueOrThrow(group.CountX()));
+    case Value::SpaceX:
+      return ValueOrThrow(group.SpaceX());
+    case Value::CountY:
+      return double(ValueOrThrow(group.CountY()));
+    case Value::SpaceY:
+      return ValueOrThrow(group.SpaceY());
+    case Value::Orientation:
+      return ValueOrThrow(group.Orientation());
+    case Value::Slope:
+      return ValueOrThrow(group.Slope());
+    case Value::Banking:
+      return ValueOrThrow(group.Banking());
+  }
+  return QString();
+}
+
+void FillCell(report::Field& field, const Cell& cell) {
+  std::visit([&field](const auto& value) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QString>) field.SetText(value);
+    else field.SetValue(value);
+  }, cell);
+}
+
+// The text a cell prints, as its field prints it.
+QString CellText(const Column& column, const Cell& cell) {
+  return std::visit([&column](const auto& value) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(value)>, QString>) return value;
+    else return hv::widgets::FormatNumber(value, QString::fromLatin1(column.format));
+  }, cell);
+}
+
+// The captions over several columns: the start point's, the luminaire's and
+// the group's geometry.
+enum class Span { Start, Luminaire, Geometry };
+
+Span SpanOf(Value value) {
+  switch (value) {
+    case Value::ID:
+    case Value::X:
+    case Value::Y:
+    case Value::H:
+    case Value::Offset:
+      return Span::Start;
+    case Value::Matrix:
+    case Value::Azimuth:
+    case Value::Inclination:
+    case Value::Rotation:
+      return Span::Luminaire;
+    default:
+      return Span::Geometry;
+  }
+}
+
+// A row's group with its luminaire and the luminaire's aiming.
+struct RowData {
+  Row row;
+  std::shared_ptr<hv::Fixture> fixture;
+  AimingAngles angles;
+};
+
+RowData ReadRow(const hv::GroupsLuminaires& groups, hvGroupType kind, std::int32_t index) {
+  RowData data{RowAt(groups, kind, index), nullptr, {}};
+  data.fixture = ValueOrThrow(data.row.group->Fixture());
+  if (!data.fixture) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("The group is incomplete."));
+  data.angles = AnglesOf(data.row, *data.fixture);
+  return data;
+}
+
+// A column as the table prints it: its layout, its caption (the number
+// column's is the header's number caption) and its field.
+struct Placed {
+  Column column;
+  report::Label* caption;
+  report::Field* field;
+};
+
+// The header's captions over several columns, and the title over all.
+struct Spanning {
+  report::Label* number;
+  report::Label* start;
+  report::Label* luminaire;
+  report::Label* geometry;  // none over the single luminaires
+  report::Label* title;
+};
+
+// The room a caption keeps on either side within its column, and a figure
+// from the column before it, in twips.
+constexpr int kCaptionRoom = 40;
+constexpr int kFigureRoom = 60;
+
+// The columns side by side from the number column's left, as wide as
+// `widths` gives them; each spanning caption over its columns.
+void PlaceColumns(const std::vector<Placed>& placed, const std::vector<double>& widths, const Spanning& spans) {
+  struct Extent {
+    int left = -1, right = -1;
+    void Take(int l, int r) {
+      if (left < 0) left = l;
+      right = r;
     }
   };
-  switch (column.value) {
-    case Value::ID:
-      number(row.index >= 0 ? row.index + 1 : group.ID());
-      break;
-    case Value::X:
-      field.SetValue(start.x);
-      break;
-    case Value::Y:
-      field.SetValue(start.y);
-      break;
-    case Value::H:
-      field.SetValue(start.z);
-      break;
-    case Value::Offset:
-      field.SetValue(ValueOrThrow(group.Offset()));
-      break;
-    case Value::Matrix:
-      field.SetText(PlainText(fixture.Matrix()));
-      break;
-    case Value::Azimuth:
-      field.SetValue(angles.Azimuth);
-      break;
-    case Value::Inclination:
-      field.SetValue(angles.Inclination);
-      break;
-    case Value::Rotation:
-      field.SetValue(angles.Rotation);
-      break;
-    case Value::CountX:
-      field.SetValue(ValueOrThrow(group.CountX()));
-      break;
-    case Value::SpaceX:
-      field.SetValue(ValueOrThrow(group.SpaceX()));
-      break;
-    case Value::CountY:
-      field.SetValue(ValueOrThrow(group.CountY()));
-      break;
-    case Value::SpaceY:
-      field.SetValue(ValueOrThrow(group.SpaceY()));
-      break;
-    case Value::Orientation:
-      field.SetValue(ValueOrThrow(group.Orientation()));
-      break;
-    case Value::Slope:
-      field.SetValue(ValueOrThrow(group.Slope()));
-      break;
-    case Value::Banking:
-      field.SetValue(ValueOrThrow(group.Banking()));
-      break;
+  Extent start, luminaire, geometry;
+  double x = placed.front().column.left;
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const Placed& p = placed[i];
+    const int left = static_cast<int>(std::lround(x));
+    x += widths[i];
+    const int right = static_cast<int>(std::lround(x));
+    const int inset = p.column.value == Value::Matrix ? kTextInset : 0;
+    p.field->SetLeft(left + inset);
+    p.field->SetWidth(right - left - inset);
+    if (p.caption == spans.number) {
+      p.caption->SetLeft(left);
+      p.caption->SetWidth(right - left);
+      continue;
+    }
+    p.caption->SetLeft(left);
+    p.caption->SetWidth(right - left - kCaptionGap);
+    (SpanOf(p.column.value) == Span::Start ? start : SpanOf(p.column.value) == Span::Luminaire ? luminaire : geometry)
+        .Take(left, right);
   }
+  for (const auto& [label, extent] : {std::pair{spans.start, start}, {spans.luminaire, luminaire}, {spans.geometry, geometry}})
+    if (label && extent.left >= 0) {
+      label->SetLeft(extent.left);
+      label->SetWidth(extent.right - extent.left);
+    }
+  spans.title->SetWidth(static_cast<int>(std::lround(x)) - spans.title->Left());
+}
+
+// Every column as wide as its caption and its widest figure need, the
+// matrix name as wide as the longest, within the page's content width: the
+// layout's widths where the page has room for them.
+void FitToPage(const report::Report& section, const std::vector<Placed>& placed,
+               const std::vector<QStringList>& texts, const Spanning& spans) {
+  const report::TextFont captionFont(QStringLiteral("Arial"), 7, true), fieldFont(QStringLiteral("Arial"), 7);
+  std::vector<report::FitColumn> columns;
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const Placed& p = placed[i];
+    const double caption = section.MeasureText(p.caption->Caption(), captionFont) + 2 * kCaptionRoom +
+                           (p.caption == spans.number ? 0 : kCaptionGap);
+    double widest = 0;
+    for (const QString& text : texts[i]) widest = std::max(widest, section.MeasureText(text, fieldFont));
+    const bool name = p.column.value == Value::Matrix;
+    const double value = std::ceil(widest) + (name ? kTextInset + kCaptionRoom : kFigureRoom);
+    columns.push_back({name ? caption : std::max(caption, value), std::max(caption, value), double(p.column.width)});
+  }
+  const double room = std::min(section.PrintWidth(), report::kContentWidth) - placed.front().column.left;
+  PlaceColumns(placed, report::FitColumns(columns, room), spans);
 }
 
 }  // namespace
@@ -347,14 +469,14 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
       .Add<report::Label>(QStringLiteral("Label1"), layout.label1.left, layout.label1.top,
                           layout.label1.width, layout.label1.height)
       .SetBackColor(kSilver);
+  Spanning spans{&AddCaption(header, QStringLiteral("lblNumber"), layout.lblNumber),
+                 &AddCaption(header, QStringLiteral("lblStart"), layout.lblStart),
+                 &AddCaption(header, QStringLiteral("lblLuminaire"), layout.lblLuminaire),
+                 layout.lblGeometry ? &AddCaption(header, QStringLiteral("lblGeometry"), *layout.lblGeometry) : nullptr,
+                 &title};
   std::vector<std::pair<report::Label*, std::int32_t>> captions{
-      {&title, layout.title},
-      {&AddCaption(header, QStringLiteral("lblNumber"), layout.lblNumber), 255},
-      {&AddCaption(header, QStringLiteral("lblStart"), layout.lblStart), 256},
-      {&AddCaption(header, QStringLiteral("lblLuminaire"), layout.lblLuminaire), 112}};
-  if (layout.lblGeometry)
-    captions.emplace_back(&AddCaption(header, QStringLiteral("lblGeometry"), *layout.lblGeometry),
-                          57);
+      {&title, layout.title}, {spans.number, 255}, {spans.start, 256}, {spans.luminaire, 112}};
+  if (spans.geometry) captions.emplace_back(spans.geometry, 57);
   auto& reference = header.Add<report::Image>(
       QStringLiteral("imgReference"), layout.imgReference.left, layout.imgReference.top,
       layout.imgReference.width, layout.imgReference.height);
@@ -365,15 +487,16 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
       detail.Add<report::Field>(QStringLiteral("txtEnabled"), 360, 0, 240, layout.enabledHeight);
   enabledCell.SetFont(report::TextFont(QStringLiteral("Arial"), 7));
   auto& enabled = detail.Add<report::Image>(QStringLiteral("imgEnabled"), 369, 14, 198, 199);
-  std::vector<std::pair<report::Field*, Column>> cells;
+  std::vector<Placed> placed;
   for (const Column& column : layout.columns) {
+    report::Label* caption = nullptr;
     if (column.caption) {
-      // Each caption keeps a thin space from the next and is shortened to
-      // its column where a language's text is wider.
-      auto& caption = AddCaption(header, QString::fromLatin1(column.caption),
-                                 {column.left, layout.captionTop, column.width - kCaptionGap, 260});
-      caption.SetElides(true);
-      captions.emplace_back(&caption, column.text);
+      // Each caption keeps a thin space from the next; shortened to its
+      // column only where the page has no room left for its words.
+      caption = &AddCaption(header, QString::fromLatin1(column.caption),
+                            {column.left, layout.captionTop, column.width - kCaptionGap, 260});
+      caption->SetElides(true);
+      captions.emplace_back(caption, column.text);
     }
     // The left-aligned matrix name keeps a space from the right-aligned
     // height before it.
@@ -382,12 +505,12 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
                                             column.fieldWidth - inset, 240);
     field.SetFont(report::TextFont(QStringLiteral("Arial"), 7));
     field.SetWordWrap(false);
-    // A matrix name longer than its column is shortened, never run into
-    // the angles after it.
+    // A matrix name longer than the page leaves it is shortened, never run
+    // into the angles after it.
     field.SetElides(column.value == Value::Matrix);
     field.SetAlignment(column.value == Value::Matrix ? Qt::AlignLeft : Qt::AlignRight);
     if (*column.format) field.SetOutputFormat(QString::fromLatin1(column.format));
-    cells.emplace_back(&field, column);
+    placed.push_back({column, caption ? caption : spans.number, &field});
   }
 
   const auto groups = [this] {
@@ -395,41 +518,38 @@ rptGroupTable::rptGroupTable(QString name, SectionContext context, hvGroupType k
     return ValueOrThrow(project.Configurations()->Item(Member(QStringLiteral("iCfg")).toInt()))
         ->GroupsLuminaires();
   };
-  report::Field* matrix = nullptr;
-  for (const auto& [field, column] : cells)
-    if (column.value == Value::Matrix) matrix = field;
-  events.reportStart = [this, captions, groups, kind, matrix, &header, &detail] {
+  events.reportStart = [this, captions, groups, kind, placed, spans] {
     for (const auto& [label, text] : captions) label->SetCaption(ReportText(text));
+    // What each column prints, to give it its room. A group that cannot be
+    // read is reported by its own row.
+    std::vector<QStringList> texts(placed.size());
     // The luminaires of the configuration read apart however short their
     // column: those of this table, and those of the tables of the other
-    // kinds printed beside it on the page. A group that cannot be read is
-    // reported by its own row.
-    if (!matrix) return;
-    QStringList names, own;
+    // kinds printed beside it on the page.
+    QStringList names;
     try {
       const auto all = groups();
-      for (std::int32_t g = 0; g < all->Count(); ++g) {
-        const auto group = ValueOrThrow(all->Item(g));
-        if (const auto fixture = ValueOrThrow(group->Fixture())) {
+      for (std::int32_t g = 0; g < all->Count(); ++g)
+        if (const auto fixture = ValueOrThrow(ValueOrThrow(all->Item(g))->Fixture()))
           names << PlainText(fixture->Matrix());
-          if (group->Type() == kind) own << names.back();
-        }
+      for (std::int32_t r = 0; r < RowCount(*all, kind); ++r) {
+        const RowData data = ReadRow(*all, kind, r);
+        for (std::size_t i = 0; i < placed.size(); ++i)
+          texts[i] << CellText(placed[i].column, CellValue(placed[i].column, data.row, data.angles, *data.fixture));
       }
     } catch (...) {
     }
     names.removeDuplicates();
-    matrix->SetNamesOfColumn(names);
-    grid::WidenNameColumn(*this, *matrix, own, detail, {&header});
+    for (const Placed& p : placed)
+      if (p.column.value == Value::Matrix) p.field->SetNamesOfColumn(names);
+    FitToPage(*this, placed, texts, spans);
   };
   FetchRows([groups, kind] { return RowCount(*groups(), kind); });
-  detail.events.format = [this, groups, kind, cells, &enabled, &reference] {
+  detail.events.format = [this, groups, kind, placed, &enabled, &reference] {
     if (Counter() < 1) return;
-    const Row row = RowAt(*groups(), kind, Counter() - 1);
-    const auto fixture = ValueOrThrow(row.group->Fixture());
-    if (!fixture) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("The group is incomplete."));
-    const AimingAngles angles = AnglesOf(row, *fixture);
-    for (const auto& [field, column] : cells) FillCell(*field, column, row, angles, *fixture);
-    if (row.group->Enabled()) {
+    const RowData data = ReadRow(*groups(), kind, Counter() - 1);
+    for (const Placed& p : placed) FillCell(*p.field, CellValue(p.column, data.row, data.angles, *data.fixture));
+    if (data.row.group->Enabled()) {
       enabled.SetPicture(reference.Picture());
     } else {
       enabled.ClearPicture();

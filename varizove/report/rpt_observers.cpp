@@ -7,7 +7,6 @@
 #include "varizove/report/grid_section_parts.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/app_state.h"
-#include "varizove/services/field_ranges.h"
 #include "varizove/services/procedures.h"
 #include "varizove/services/project_procedures.h"
 
@@ -35,7 +34,7 @@ std::int32_t MemberOf(const Section& section, const char* name) {
 
 QString DirectionLine(const hv::FullObserver& observer, std::int32_t index) {
   const float angle = ValueOrThrow(observer.Direction(index));
-  return ReportText(226) + QLatin1Char(' ') + NumberText(angle, QString::fromLatin1(mdlGlobal::StoredPattern(angle)));
+  return ReportText(226) + QLatin1Char(' ') + AngleText(angle);
 }
 
 // The three value columns of a section: the captions and fields of VL, TI
@@ -227,9 +226,11 @@ rptSummaryObserverClc::rptSummaryObserverClc(SectionContext context)
         AddLabel(detail, QStringLiteral("lbl") + quantity + QStringLiteral("Direction") + extreme,
                  7300, top, 1110, 270);
     directionCaption.SetAlignment(Qt::AlignRight);
+    // Wide enough for the widest direction as stored, "359.999": the page
+    // has room after it.
     row.direction =
         &AddField(detail, QStringLiteral("txt") + quantity + QStringLiteral("Direction") + extreme,
-                  8410, top, 495, 270);
+                  8410, top, 700, 270);
     row.direction->SetAlignment(Qt::AlignRight);
     row.caption = &caption;
     row.directionCaption = &directionCaption;
@@ -268,7 +269,7 @@ rptSummaryObserverClc::rptSummaryObserverClc(SectionContext context)
         row.value->SetText(
             PrecisionNumberText(ValueOrThrow(observer->Value(row.code, cfg, d, -1)), row.precision));
       }
-      row.direction->SetText(mdlGlobal::SingleText(ValueOrThrow(observer->Direction(d))));
+      row.direction->SetText(AngleText(ValueOrThrow(observer->Direction(d))));
       shown[r / 2] = true;
     }
     // The rows below a quantity nobody computes move up into its place.

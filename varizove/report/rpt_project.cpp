@@ -108,7 +108,9 @@ rptProject::rptProject(SectionContext context) : Section(QStringLiteral("rptProj
   page.SetCounter(PageCounter::PageNumber);
   page.SetOutputFormat(QStringLiteral("0"));
   page.SetAlignment(Qt::AlignRight);
-  auto& user = footer.Add<Label>(QStringLiteral("lblUser"), 2438, 43, 1658, 226);
+  // A thin space narrower than laid out, so that a shortened name stays
+  // apart from the page caption after it.
+  auto& user = footer.Add<Label>(QStringLiteral("lblUser"), 2438, 43, 1628, 226);
   auto& brand = footer.Add<Label>(QStringLiteral("lblFootApp"), 28, 43, 2268, 226);
   brand.SetCaption(QStringLiteral("Kestrune V2"));
   auto& pageLabel = footer.Add<Label>(QStringLiteral("lblPage"), 4100, 43, 780, 226);

@@ -150,7 +150,8 @@ rptFixtures::rptFixtures(SectionContext context)
   matrix.SetElides(true);
   description.SetElides(true);
   header.SetRepeats(true);
-  AddLine(detail, QStringLiteral("Line2"), 8050, 0, 8050, 283);
+  // No rule between the descriptions and the figures: the only line across
+  // the rows, a short bar in each, it read as stray marks before the flux.
   auto& flux =
       AddField(detail, QStringLiteral("txtFlux"), 8060, 0, 800, 285, QStringLiteral("0.0"));
   auto& mf = AddField(detail, QStringLiteral("txtMF"), 8860, 0, 800, 285, QStringLiteral("0.00"));

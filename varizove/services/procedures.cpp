@@ -12,6 +12,7 @@
 
 #include "catalog/db/catalog_files.h"
 #include "platform/widgets/desktop.h"
+#include "varizove/services/field_ranges.h"
 
 namespace mdlGlobal {
 
@@ -155,6 +156,10 @@ QString SingleText(float value) {
   out += exponent < 0 ? QStringLiteral("E-") : QStringLiteral("E+");
   out += QStringLiteral("%1").arg(std::abs(exponent), 2, 10, QLatin1Char('0'));
   return out;
+}
+
+QString SingleText(float value, int decimals) {
+  return hv::widgets::FormatNumber(value, QString::fromLatin1(StoredPattern(value, decimals)));
 }
 
 }  // namespace mdlGlobal

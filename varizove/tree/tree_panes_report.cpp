@@ -6,6 +6,7 @@
 #include "engine/hvcompute.h"
 #include "varizove/lifecycle/templates/templates.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/procedures.h"
 #include "varizove/sheets/sheet_rows.h"
 #include "varizove/tree/painting_pause.h"
@@ -298,7 +299,7 @@ void TreePanes::FillFreeConfigurations(NodeRef root, const hv::Project& project,
         for (std::int32_t k = 0; k < directions->Count(); ++k)
           FillDetailReportHierarchy(
               node, cfg, Number(k), *g, hv::hvHemiCylindric,
-              hc + QStringLiteral(" (") + SingleText(ValueOrThrow(directions->At(k))) + "°)",
+              hc + QStringLiteral(" (") + SingleText(ValueOrThrow(directions->At(k)), mdlGlobal::RangeOf(mdlGlobal::Quantity::Angle).decimals) + "°)",
               "HC", t);
       }
       for (std::int32_t c = 0; c < cameras.Count(); ++c) {

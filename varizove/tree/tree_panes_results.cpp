@@ -3,6 +3,7 @@
 
 #include "engine/hvcompute.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/procedures.h"
 #include "varizove/sheets/sheet_rows.h"
 #include "varizove/tree/painting_pause.h"
@@ -87,7 +88,7 @@ void TreePanes::AddResultNodes(NodeRef parent, const hv::Project& project, const
     const QString degree = cad ? QString() : QStringLiteral("°");
     for (std::int32_t k = 0; k < directions->Count(); ++k)
       add(kHemiCylindric,
-          word + QStringLiteral(" (") + SingleText(ValueOrThrow(directions->At(k))) + degree +
+          word + QStringLiteral(" (") + SingleText(ValueOrThrow(directions->At(k)), mdlGlobal::RangeOf(mdlGlobal::Quantity::Angle).decimals) + degree +
               QLatin1Char(')'),
           QLatin1Char('#') + Number(k), k == 0);
   }

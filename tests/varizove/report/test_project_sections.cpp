@@ -3,11 +3,13 @@
 // engine projects whose results the tests write themselves.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 #include "engine/core/setting.h"
@@ -259,6 +261,41 @@ TEST_F(ProjectSections, AFailingReadEndsItsRowAndIndexesThatAreGoneAreRefused) {
 
 // ------------------------------------------------------------ observers summary
 
+// No printout writes a number with the plain single's text, seven digits of
+// whatever the engine gave back: a direction kept in radians prints
+// 9.999999 that way. Each call in the printouts' sources names the decimals
+// of the field the value was typed in.
+TEST(PrintedFigures, EverySingleTextOfAPrintoutNamesItsDecimals) {
+  const std::filesystem::path root = std::filesystem::path(HV_TEST_DATA).parent_path().parent_path();
+  QStringList plain;
+  int calls = 0;
+  for (const char* folder : {"varizove/report", "varizove/lifecycle/printouts", "catalog/keeper"})
+    for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
+      if (entry.path().extension() != ".cpp") continue;
+      QFile file(QString::fromStdString(entry.path().string()));
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << entry.path();
+      const QString source = QString::fromUtf8(file.readAll());
+      const QString call = QStringLiteral("SingleText(");
+      for (qsizetype at = source.indexOf(call); at >= 0; at = source.indexOf(call, at + 1)) {
+        if (at > 0 && (source.at(at - 1).isLetterOrNumber() || source.at(at - 1) == QLatin1Char('_'))) continue;
+        ++calls;
+        // A comma outside the inner brackets: a second argument.
+        int depth = 0;
+        bool second = false;
+        for (qsizetype i = at + call.size(); i < source.size() && depth >= 0; ++i) {
+          const QChar c = source.at(i);
+          if (c == QLatin1Char('(')) ++depth;
+          else if (c == QLatin1Char(')')) --depth;
+          else if (c == QLatin1Char(',') && depth == 0) second = true;
+        }
+        if (!second)
+          plain << QStringLiteral("%1:%2").arg(QString::fromStdString(entry.path().filename().string())).arg(source.left(at).count(QLatin1Char('\n')) + 1);
+      }
+    }
+  EXPECT_GT(calls, 0) << "the printouts write their angles through SingleText";
+  EXPECT_TRUE(plain.isEmpty()) << plain.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(ProjectSections, SummaryRowsOfQuantitiesNobodyComputesAreHiddenAndTheRestMovesUp) {
   Configuration();
   const struct {
@@ -497,7 +534,10 @@ TEST_F(ProjectSections, EachGroupTableListsItsOwnKindInOrder) {
     EXPECT_EQ(TextsOf(*document, "txtNbY"), QStringList{"2"});
     EXPECT_EQ(TextsOf(*document, "txtSpacingY"), QStringList{"5.000"});
     EXPECT_EQ(TextsOf(*document, "lblSpacingY"), QStringList{"S(Y)"});
-    EXPECT_EQ(LeftsOf(*document, "txtBanking"), std::vector<int>{9240});
+    // The geometry's captions print their words, each over its column.
+    EXPECT_EQ(TextsOf(*document, "lblRotation2"), QStringList{"Rotation"});
+    EXPECT_EQ(TextsOf(*document, "lblBanking"), QStringList{"Bank"});
+    EXPECT_EQ(LeftsOf(*document, "txtBanking"), LeftsOf(*document, "lblBanking"));
     SavePage(*document, 0, "group_rectangular");
   }
   {
@@ -511,7 +551,7 @@ TEST_F(ProjectSections, EachGroupTableListsItsOwnKindInOrder) {
     EXPECT_EQ(TextsOf(*document, "txtStep"), QStringList{"45.0"});
     EXPECT_EQ(TextsOf(*document, "lblStep"), QStringList{"Step"});
     // The matrix name stands a little in from its column, clear of the number before it.
-    EXPECT_EQ(LeftsOf(*document, "txtMatrix"), std::vector<int>{4080});
+    EXPECT_EQ(LeftsOf(*document, "txtMatrix"), std::vector<int>{LeftsOf(*document, "lblMatrix").at(0) + 60});
     SavePage(*document, 0, "group_circular");
   }
 }

@@ -118,6 +118,11 @@ TEST_F(SearchSections, LuminairesOfTheSearchInCollectionOrder) {
             (QStringList{"Second lantern", "First lantern", "Third lantern"}));
   EXPECT_EQ(TextsOf(*document, "txtFlux"), (QStringList{"750.0", "12500.0", "5000.0"}));
   EXPECT_EQ(TextsOf(*document, "txtMF"), (QStringList{"0.80", "0.86", "1.00"}));
+  // No short bar in each row before the flux.
+  for (const auto& page : document->pages)
+    for (const auto& item : page.items)
+      EXPECT_FALSE(std::holds_alternative<report::LineItem>(item) &&
+                   std::get<report::LineItem>(item).style->source.band == QLatin1String("Detail"));
   SavePage(*document, 0, "search_luminaires");
 }
 

@@ -79,9 +79,12 @@ TEST_F(FreeResults, NumberTextsFollowTheDecimalSeparator) {
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   auto& grid = *host.project->Grids()->Item(0).value();
   ASSERT_TRUE(grid.Directions().value()->At(1, 22.5f).ok());
+  // Kept in radians, given back as 9.999999: named as typed.
+  ASSERT_TRUE(grid.Directions().value()->At(2, 10.0f).ok());
   panes().FillResultHierarchy(host.project);
   EXPECT_EQ(tree().Text(tree().FindKey("LU_1#1")), "Luminance ( <- 12,500; -3,000; 1,500)");
   EXPECT_EQ(tree().Text(tree().FindKey("HC_1#1#1")), "Semi-cylindrical illuminance (22,5°)");
+  EXPECT_EQ(tree().Text(tree().FindKey("HC_1#1#2")), "Semi-cylindrical illuminance (10°)");
   panes().FillCADResultHierarchy(host.project);
   EXPECT_EQ(tree().Text(tree().FindKey("RI_1#1#1")), "Radial illuminance (1,5,2,3,25)");
   QLocale::setDefault(previous);
