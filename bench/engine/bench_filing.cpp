@@ -60,11 +60,11 @@ void BM_FilingAfterAConstraintChange(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_FilingAfterAConstraintChange)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 1'000'000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+// 10^4, 10^5 and 10^6 solutions, the growth fitted over them.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->RangeMultiplier(10)->Range(10'000, 1'000'000)->Complexity()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_FilingAfterAConstraintChange)->Apply(Sizes);
 
 void BM_SaveAfterAConstraintChange(benchmark::State& state) {
   const auto batch = Search(state.range(0));
@@ -80,11 +80,7 @@ void BM_SaveAfterAConstraintChange(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_SaveAfterAConstraintChange)
-    ->RangeMultiplier(10)
-    ->Range(10'000, 1'000'000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAfterAConstraintChange)->Apply(Sizes);
 
 }  // namespace
 

@@ -470,11 +470,7 @@ Result<std::shared_ptr<StandardBatch>> StandardBatch::CloneWithoutSolutions_() {
   {
     ModuleVersionScope scope(kCurrentVersion);
     MemoryStream memory;
-    const bool changed = Object::Changed();
-    const Status saved = SaveAllButSolutions(memory);
-    // Writing resets nothing of this search.
-    SetChangedFlag(changed);
-    HV_TRY(saved);
+    HV_TRY(SaveAllButSolutions(memory));
     HV_TRY(WriteInt32(memory, 0));
     HV_TRY(WriteInt32(memory, 0));
     memory.Seek(0);

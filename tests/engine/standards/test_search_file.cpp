@@ -46,13 +46,23 @@ std::shared_ptr<hv::Project> ProjectWithSearch(int count) {
   return project;
 }
 
-TEST(SearchFile, ASaveTheDiskRefusesLeavesAChangedSearchChanged) {
+// A project of a search saved in a folder of its own.
+class SearchFile : public ::testing::Test {
+ protected:
+  void Save(int solutions) {
+    project = ProjectWithSearch(solutions);
+    ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, TextOf(file)).ok());
+    saved = Read(file);
+  }
   hvtest::SettingsScope settings;
   const hvtest::TempFolder folder;
   const fs::path file = folder.Path() / "road.lpf";
-  const auto project = ProjectWithSearch(3);
-  ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, TextOf(file)).ok());
-  const auto saved = Read(file);
+  std::shared_ptr<hv::Project> project;
+  std::vector<char> saved;
+};
+
+TEST_F(SearchFile, ASaveTheDiskRefusesLeavesAChangedSearchChanged) {
+  Save(3);
   auto batch = std::dynamic_pointer_cast<hv::StandardBatch>(project->Batch().value());
   ASSERT_FALSE(batch->Changed());
 
@@ -75,13 +85,8 @@ TEST(SearchFile, ASaveTheDiskRefusesLeavesAChangedSearchChanged) {
 // A file of two megabytes and more: the progress hears of each megabyte up
 // to the file's size; stopped at its first word, nothing is written, and the
 // project keeps its name, its changes and its file.
-TEST(SearchFile, AWriteStoppedByItsProgressLeavesTheFileAsItWas) {
-  hvtest::SettingsScope settings;
-  const hvtest::TempFolder folder;
-  const fs::path file = folder.Path() / "large.lpf";
-  const auto project = ProjectWithSearch(20000);
-  ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, TextOf(file)).ok());
-  const auto saved = Read(file);
+TEST_F(SearchFile, AWriteStoppedByItsProgressLeavesTheFileAsItWas) {
+  Save(20000);
   ASSERT_TRUE(project->Description(hv::Text(u"changed")).ok());
 
   auto image = project->SaveImage_(hv::hvCompoundProjectFileFormat, TextOf(folder.Path() / "other.lpf"));
