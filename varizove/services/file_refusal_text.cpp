@@ -29,8 +29,31 @@ constexpr std::int32_t kRoadTableUnread = 9689;
 // The class that raises the road tables' statuses.
 constexpr std::string_view kRoadTableSource = "RoadMatrix.RoadMatrix.1";
 
+// "The photometry of luminaire %1 cannot be read from "%2": %3"
+constexpr std::int32_t kLuminaireUnread = 9801;
+
 // A table's number is short.
 constexpr std::size_t kShownTableChars = 40;
+
+// Why `path`, which a reader of the engine could not use, was refused: as
+// the file system says when it cannot be opened, else damaged.
+QString WhyUnread(const QString& path, bool unopened) {
+  if (!unopened) return UIText(kDamaged);
+  const hv::OrdinaryFile opened = hv::OrdinaryFile::Open(path.toStdString(), hv::kMaxPhotometryBytes);
+  return FileRefusalText(opened.ok() ? hv::FileRefusal::Unreadable : opened.refusal(), hv::kMaxPhotometryBytes);
+}
+
+QString RoadTableUnreadText(const QString& table, const QString& path, bool unopened) {
+  return UIText(kRoadTableUnread)
+      .arg(ShownFileName(table, kShownTableChars), ShownFileName(QDir::toNativeSeparators(path)),
+           WhyUnread(path, unopened));
+}
+
+// A failure a file gave: one that could not be opened, read or understood.
+bool FileFailure(const hv::Status& status) {
+  return status == hv::Code::CantOpenFile || status == hv::Code::CantReadFile ||
+         status == hv::Code::InvalidFileFormat;
+}
 
 }  // namespace
 
@@ -56,10 +79,7 @@ QString NamedFileText(const QString& message, const QString& file, const QString
 }
 
 QString CalculationFailureText(const hv::Project& project, const hv::Status& status) {
-  const bool unopened = status == hv::Code::CantOpenFile;
-  if (status.source() != kRoadTableSource ||
-      (!unopened && status != hv::Code::CantReadFile && status != hv::Code::InvalidFileFormat))
-    return EngineErrorText(status);
+  if (status.source() != kRoadTableSource || !FileFailure(status)) return EngineErrorText(status);
   // The engine keeps the name of the last table file it tried.
   const std::u16string file = hv::EngineSetting().LastFileError().value_or(u"");
   if (file.empty()) return EngineErrorText(status);
@@ -73,18 +93,41 @@ QString CalculationFailureText(const hv::Project& project, const hv::Status& sta
         (*surface)->Filename().value_or(hv::Text()).value_or(u"") == file)
       table = QString::fromStdU16String((*surface)->Number().value_or(u""));
   }
-  const QString path = QString::fromStdU16String(file);
-  // A table that could not be opened says why; one that was read is damaged.
-  QString cause = UIText(kDamaged);
-  if (unopened) {
-    const hv::OrdinaryFile opened =
-        hv::OrdinaryFile::Open(path.toStdString(), hv::kMaxPhotometryBytes);
-    cause = FileRefusalText(opened.ok() ? hv::FileRefusal::Unreadable : opened.refusal(),
-                            hv::kMaxPhotometryBytes);
+  return RoadTableUnreadText(table, QString::fromStdU16String(file), status == hv::Code::CantOpenFile);
+}
+
+QString SearchFailureText(const hv::StandardBatch& batch, const hv::Status& status) {
+  if (!FileFailure(status)) return EngineErrorText(status);
+  if (status.source() == kRoadTableSource) {
+    const auto surface = batch.RoadSurface();
+    const hv::Text file = surface.ok() && *surface ? (*surface)->Filename().value_or(hv::Text()) : hv::Text();
+    if (!file || file->empty()) return EngineErrorText(status);
+    return RoadTableUnreadText(QString::fromStdU16String((*surface)->Number().value_or(u"")),
+                               QString::fromStdU16String(*file), status == hv::Code::CantOpenFile);
   }
-  return UIText(kRoadTableUnread)
-      .arg(ShownFileName(table, kShownTableChars), ShownFileName(QDir::toNativeSeparators(path)),
-           cause);
+  // Several threads read the luminaires' tables at once, so the engine's
+  // last file need not be the one that failed: each is read again, and the
+  // first that does not read is the one the search stopped on.
+  const auto fixtures = batch.Fixtures();
+  for (std::int32_t i = 0; fixtures && i < fixtures->Count(); ++i) {
+    const auto fixture = fixtures->Item(i);
+    if (!fixture.ok() || !*fixture) continue;
+    const hv::Text file = (*fixture)->Filename().value_or(hv::Text());
+    if (!file || file->empty()) continue;
+    // A table reads itself as it is given its file.
+    const auto table = hv::Matrix::Create();
+    hv::Status read = table->Format((*fixture)->Format());
+    if (read.ok()) read = table->Filename(file);
+    if (read.ok() && !table->Loaded()) read = table->Read();
+    if (read.ok()) continue;
+    QString luminaire = QString::number(i + 1);
+    const QString description = QString::fromStdU16String((*fixture)->Description().value_or(u"")).trimmed();
+    if (!description.isEmpty()) luminaire += QStringLiteral(" (%1)").arg(ShownFileName(description));
+    const QString path = QString::fromStdU16String(*file);
+    return UIText(kLuminaireUnread)
+        .arg(luminaire, ShownFileName(QDir::toNativeSeparators(path)), WhyUnread(path, read == hv::Code::CantOpenFile));
+  }
+  return EngineErrorText(status);
 }
 
 }  // namespace mdlGlobal

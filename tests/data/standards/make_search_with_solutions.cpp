@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   auto batch = std::dynamic_pointer_cast<hv::StandardBatch>(project->Batch().value());
   bool ok = batch->Type(hv::hvCEN2004Standard).ok() && batch->CountLanes(2).ok() && batch->LaneWidth(3.5f).ok() &&
             batch->Arrangement(hv::hvSingleSidedRight).ok() &&
-            batch->Calculation_(hv::hvSTDLuminance | hv::hvSTDTI | hv::hvSTDHorizontalIlluminance).ok();
+            batch->Calculation_(hv::hvSTDLuminance | hv::hvSTDTI).ok();
   auto surface = *batch->RoadSurface();
   ok = ok && surface->Number(hv::Text(u"rtable")).ok() && surface->Qo(0.07f).ok();
   for (const auto& [file, flux] : {std::pair{u"asym.mat", 12.0f}, std::pair{u"beam.mat", 20.0f}}) {
@@ -33,10 +33,12 @@ int main(int argc, char** argv) {
   // 8 spacings x 5 heights x 2 overhangs x 2 inclinations x 2 luminaires.
   ok = ok && batch->Spacings()->Set(20, 48, 4).ok() && batch->Heights()->Set(8, 12, 1).ok() &&
        batch->Overhangs()->Set(0, 1, 1).ok() && batch->Inclinations()->Set(0, 10, 10).ok();
-  // An average luminance of 0.5 cd/m2, 20 % of it as tolerance.
+  // An average luminance of 0.5 cd/m2, 20 % of it as tolerance, and a
+  // threshold increment of 15 % at most: the quantities the search
+  // calculates, as the assistant derives them from the constraint.
   auto constraint = batch->Constraint();
   ok = ok && constraint->Applicable(true).ok() && constraint->LAve(hv::Variant(0.5f)).ok() &&
-       constraint->ToleranceLAve(20).ok();
+       constraint->ToleranceLAve(20).ok() && constraint->TI(hv::Variant(15.0f)).ok();
   if (!ok) return 6;
   std::printf("iterations %d\n", batch->CountIterations().value_or(-1));
   const hv::Status searched = batch->Calculate();
