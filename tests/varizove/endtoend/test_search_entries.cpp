@@ -43,7 +43,7 @@ constexpr auto kOverwrite = fs::copy_options::overwrite_existing;
 
 // The search saved by the program before its assistant wrote into a copy of
 // the search (tests/data/standards/search_with_solutions.lpf: 320
-// combinations of two luminaires, 165 of them meeting its constraint),
+// combinations of two luminaires, 5 of them meeting its constraint),
 // copied to `file`, with its luminaires' photometric files in `photometry`,
 // where the program runs while this lasts (the file names them there), and
 // its reflection table in the tables folder.
@@ -94,7 +94,7 @@ enum class Way { SaveAsDialogCancelled, CancelAtFirstProgress, CancelHalfWay, Fa
 const char* Name(Change c) {
   switch (c) {
     case Change::ListBound: return "spacing max 48 -> 44";
-    case Change::Constraint: return "LAve 0.5 -> 0.8";
+    case Change::Constraint: return "LAve 0.5 -> 0.4";
     case Change::Nothing: return "nothing changed";
   }
   return "";
@@ -177,18 +177,19 @@ TEST_P(SearchEntries, WhatDoesNotGoThroughLeavesTheSavedSearchAsItWas) {
       }
       ASSERT_TRUE(W().CurrentBatch()) << Status().toStdString();
       const Held before = HeldNow();
-      ASSERT_EQ(before.passing, 165);
-      ASSERT_EQ(before.failing, 155);
-      ASSERT_EQ(before.rows, 165);
+      ASSERT_EQ(before.passing, 5);
+      ASSERT_EQ(before.failing, 315);
+      ASSERT_EQ(before.rows, 5);
       ASSERT_FALSE(before.changed);
 
       // Only a changed list makes a search with progress to cancel or to
       // fail; a changed constraint files the solutions again at once, and
-      // an unchanged search has nothing to do: those runs complete.
+      // so does an unchanged one (the assistant writes its constraint
+      // whole, which asks for a filing): those runs complete.
       const bool calculates = way == Way::CancelAtFirstProgress || way == Way::CancelHalfWay ||
                               way == Way::FailsHalfWay;
       const bool searches = calculates && change == Change::ListBound;
-      const bool completes = calculates && change == Change::Constraint;
+      const bool completes = calculates && change != Change::ListBound;
       const bool fails = searches && way == Way::FailsHalfWay;
       QObject watch;
       QString failure;
@@ -199,7 +200,7 @@ TEST_P(SearchEntries, WhatDoesNotGoThroughLeavesTheSavedSearchAsItWas) {
                       if (change == Change::Constraint) {
                         d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->setCurrentIndex(2);
                         f.TabChanged(QStringLiteral("CONSTRAINTS"));
-                        Write(d, "txtLAve", "0.8");
+                        Write(d, "txtLAve", "0.4");
                       }
                       switch (way) {
                         case Way::SaveAsDialogCancelled:
@@ -243,6 +244,9 @@ TEST_P(SearchEntries, WhatDoesNotGoThroughLeavesTheSavedSearchAsItWas) {
         // The run went through: its entries are the search's now.
         EXPECT_TRUE(after.changed);
         EXPECT_EQ(after.passing + after.failing, 320);
+        if (change == Change::Nothing) {
+          EXPECT_EQ(after.passing, before.passing);
+        }
       } else {
         EXPECT_EQ(after, before);
       }
@@ -262,7 +266,7 @@ TEST_P(SearchEntries, WhatDoesNotGoThroughLeavesTheSavedSearchAsItWas) {
       ASSERT_TRUE(batch);
       EXPECT_FALSE(batch->Recalculate());
       EXPECT_EQ((*batch->Solutions())->Count() + batch->Solutions_()->Count(), 320);
-      EXPECT_EQ(batch->Constraint()->LAve()->ToFloat().value_or(0), 0.8f);
+      EXPECT_EQ(batch->Constraint()->LAve()->ToFloat().value_or(0), change == Change::Constraint ? 0.4f : 0.5f);
       Click("ID_CloseProject");
     }
   }
