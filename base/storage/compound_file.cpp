@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <optional>
@@ -58,26 +59,49 @@ struct FileState {
   }
 };
 
-// Whole sectors in large writes, not one system call per sector.
+// Whole sectors in large writes, not one system call per sector; after each
+// piece written, what came of it to the progress, which may stop the write.
 class FdSink final : public Sink {
  public:
-  explicit FdSink(int fd) : fd_(fd) { buffer_.reserve(kChunk); }
+  FdSink(int fd, const CompoundFile::Progress& progress, std::uint64_t total)
+      : fd_(fd), progress_(progress), total_(total) {
+    buffer_.reserve(kChunk);
+  }
   Status Put(const std::uint8_t* p, std::size_t n) override {
-    if (buffer_.size() + n > kChunk) HV_TRY(Flush());
-    if (n >= kChunk) return WriteAll(fd_, p, n);
-    buffer_.insert(buffer_.end(), p, p + n);
+    while (n > 0) {
+      const std::size_t piece = std::min(n, kChunk - buffer_.size());
+      buffer_.insert(buffer_.end(), p, p + piece);
+      p += piece;
+      n -= piece;
+      if (buffer_.size() == kChunk) HV_TRY(Flush());
+    }
     return Status();
   }
   Status Flush() {
-    Status s = WriteAll(fd_, buffer_.data(), buffer_.size());
+    HV_TRY(WriteAll(fd_, buffer_.data(), buffer_.size()));
+    written_ += buffer_.size();
     buffer_.clear();
-    return s;
+    if (progress_ && !progress_(written_, total_)) return Code::E_ABORT;
+    return Status();
   }
 
  private:
   static constexpr std::size_t kChunk = 1 << 20;
   int fd_;
+  const CompoundFile::Progress& progress_;
+  std::uint64_t total_;
+  std::uint64_t written_ = 0;
   std::vector<std::uint8_t> buffer_;
+};
+
+// Counts what a file would take.
+class CountingSink final : public Sink {
+ public:
+  Status Put(const std::uint8_t*, std::size_t n) override {
+    bytes += n;
+    return Status();
+  }
+  std::uint64_t bytes = 0;
 };
 
 }  // namespace detail
@@ -174,13 +198,19 @@ Result<Storage> CompoundFile::CreateStorage(std::u16string_view name) try {
   return Code::E_OUTOFMEMORY;
 }
 
-Status CompoundFile::Commit() try {
+Status CompoundFile::Commit(const Progress& progress) try {
   if (!state_->writable) return state_->notWritable;
+  std::uint64_t total = 0;
+  if (progress) {
+    detail::CountingSink counted;
+    HV_TRY(detail::Serialize(state_->image, counted));
+    total = counted.bytes;
+  }
   detail::Fd newLock;
   HV_TRY(detail::ReplaceFile(
       state_->target,
       [&](int fd) {
-        detail::FdSink sink(fd);
+        detail::FdSink sink(fd, progress, total);
         HV_TRY(detail::Serialize(state_->image, sink));
         return sink.Flush();
       },

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -78,12 +79,17 @@ class CompoundFile {
   // An empty storage `name` in the root, replacing any element of that name.
   Result<Storage> CreateStorage(std::u16string_view name);
 
+  // What a long Commit tells its caller after each megabyte written: the
+  // bytes written and the file's whole size. Answering false stops the write.
+  using Progress = std::function<bool(std::uint64_t written, std::uint64_t total)>;
+
   // Writes the whole file beside the old one and renames it over it, keeping
   // the old file's permissions; the lock moves to the new file. On failure the
   // file on disk is as before and the changes are still held. Failures:
   // STG_E_ACCESSDENIED (read-only file or folder), STG_E_PATHNOTFOUND (the
-  // folder is gone), STG_E_MEDIUMFULL, STG_E_WRITEFAULT.
-  Status Commit();
+  // folder is gone), STG_E_MEDIUMFULL, STG_E_WRITEFAULT, and E_ABORT when
+  // `progress` stopped it.
+  Status Commit(const Progress& progress = {});
 
  private:
   explicit CompoundFile(std::unique_ptr<detail::FileState> state);

@@ -112,6 +112,18 @@ std::string FormatFixed(double value, int decimals) {
   return ToChars(value, std::chars_format::fixed, decimals);
 }
 
+double RoundFixed(double value, int decimals) {
+  if (!std::isfinite(value)) return 0.0;
+  if (decimals < 0) decimals = 6;
+  if (decimals > 31) return ParseDouble(FormatFixed(value, decimals));
+  // The widest fixed rendering of a double (~310 digits), its point and 31 decimals.
+  std::array<char, 360> buf;
+  const auto written = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed, decimals);
+  double read = 0.0;
+  std::from_chars(buf.data(), written.ptr, read, std::chars_format::general);
+  return read;
+}
+
 std::string FormatExponent(double value, int decimals) {
   if (decimals < 0) decimals = 6;
   if (!std::isfinite(value)) return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");

@@ -27,4 +27,8 @@ std::string FormatGeneral(double value, int precision = 6);
 // "%d".
 std::string FormatInt(std::int64_t value);
 
+// What ParseDouble reads of FormatFixed(value, decimals), without the texts:
+// the value rounded as it is shown; 0 for a value that is no finite number.
+double RoundFixed(double value, int decimals);
+
 }  // namespace hv

@@ -235,9 +235,8 @@ Text Setting::LastFileError() const {
 
 Status Setting::Round(float& value, hvPrecisionCode code) const {
   if (!PrecisionInTable(code)) return Code::E_INVALIDARG;
-  const std::string text =
-      FormatFixed(static_cast<double>(value), State().precision[static_cast<std::size_t>(code)]);
-  value = static_cast<float>(ParseDouble(text));
+  // Every figure a constraint checks is rounded so: no text is made for it.
+  value = static_cast<float>(RoundFixed(static_cast<double>(value), State().precision[static_cast<std::size_t>(code)]));
   return Status();
 }
 

@@ -18,12 +18,19 @@ Status MemoryStream::Read(void* buffer, std::size_t n, std::size_t& got) {
 
 Status MemoryStream::Write(const void* buffer, std::size_t n, std::size_t& put) {
   put = 0;
+  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
   try {
-    if (pos_ + n > bytes_.size()) bytes_.resize(pos_ + n);
+    // Appended bytes are copied once, not zeroed first: a search's file is
+    // written record after record at the end.
+    if (pos_ == bytes_.size()) {
+      bytes_.insert(bytes_.end(), bytes, bytes + n);
+    } else {
+      if (pos_ + n > bytes_.size()) bytes_.resize(pos_ + n);
+      if (n) std::memcpy(bytes_.data() + pos_, buffer, n);
+    }
   } catch (const std::bad_alloc&) {
     return Code::E_OUTOFMEMORY;
   }
-  if (n) std::memcpy(bytes_.data() + pos_, buffer, n);
   pos_ += n;
   put = n;
   return Status();

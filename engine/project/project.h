@@ -9,8 +9,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/events.h"
 #include "engine/core/object.h"
@@ -195,6 +197,24 @@ class Project : public Object,
   // atomically and keeps its other storages.
   Status Save(std::int32_t format, const Text& filename = Text());
   Status Load(std::int32_t format, const Text& filename);
+
+  // Save in three steps, for a host that writes a large file on a thread of
+  // its own while its window answers. SaveImage_ (on the project's thread)
+  // checks the format and the name as Save does and makes what the file is
+  // written from; nothing is marked saved. WriteImage_ writes it as Save
+  // does, reading no engine object, so any thread may run it; `progress`
+  // hears of each megabyte written and may stop the write (E_ABORT, the file
+  // on disk as it was). Saved_ (on the project's thread again, once the
+  // image is on the disk) leaves the project and its search as Save does.
+  struct FileImage {
+    Text filename;  // the file written
+    bool named = false;  // the project takes that name once it is written
+    std::vector<std::uint8_t> contents;  // the Contents stream
+  };
+  using WriteProgress = std::function<bool(std::uint64_t written, std::uint64_t total)>;
+  Result<FileImage> SaveImage_(std::int32_t format, const Text& filename = Text());
+  static Status WriteImage_(const FileImage& image, const WriteProgress& progress = {});
+  void Saved_(const FileImage& image);
   // Target becomes a copy of this project through its stream; it then takes
   // this project's Changed (cleared by the writing) and Recalculate.
   Status CopyTo(Project* target);
@@ -226,7 +246,6 @@ class Project : public Object,
   Status WriteContents(OutStream& out, bool clearDirty);
   Status ReadContents(InStream& in);
   Status ReadFields(InStream& in);
-  Status WriteFile(const Text& filename);
   Status ReadFile(const Text& filename);
 
   std::shared_ptr<hv::Configurations> configurations_;

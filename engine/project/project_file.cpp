@@ -181,38 +181,52 @@ Status Project::ReadFields(InStream& in) {
 // --- Project file -------------------------------------------------------------------------------
 
 Status Project::Save(std::int32_t format, const Text& filename) {
+  HV_ASSIGN(const FileImage image, SaveImage_(format, filename));
+  HV_TRY(WriteImage_(image));
+  Saved_(image);
+  return Status();
+}
+
+Result<Project::FileImage> Project::SaveImage_(std::int32_t format, const Text& filename) {
   // The host names the file of a failure from this, whatever happens next.
   EngineSetting().LastFileError_(filename).ignore();  // always S_OK
   if (format == hvASCIIProjectFileFormat) return Code::E_NOTIMPL;
   if (format != hvCompoundProjectFileFormat) return Code::E_INVALIDARG;
   const bool named = Named(filename);
   if (!named && !Named(filename_)) return Code::E_INVALIDARG;
-  HV_TRY(WriteFile(named ? filename : filename_));
-  if (named) filename_ = filename;
-  return Status();
-}
-
-Status Project::WriteFile(const Text& filename) {
-  const std::filesystem::path path = PathOf(filename);
-  // Saving into an existing compound file keeps its other storages.
-  Result<storage::CompoundFile> file = storage::IsCompoundFile(path)
-                                           ? storage::CompoundFile::Open(path)
-                                           : storage::CompoundFile::Create(path);
-  if (!file.ok()) return file.status();
-  HV_ASSIGN(storage::Storage projectStorage, file->CreateStorage(kProjectStorage));
   MemoryStream contents;
   try {
     contents.Reserve(static_cast<std::size_t>(GetSizeMax()));
   } catch (const std::bad_alloc&) {
     return Code::E_OUTOFMEMORY;
   }
-  HV_TRY(WriteContents(contents, true));
-  HV_TRY(projectStorage.WriteStream(kContentsStream, contents.Bytes()));
-  HV_TRY(file->Commit());
+  // Writing its stream clears the search's Changed; only a file on the disk
+  // may, or a save that fails would leave a changed search counted as saved.
+  const bool batchChanged = batch_ && batch_->Changed();
+  const Status written = WriteContents(contents, true);
+  if (batchChanged) batch_->Changed(true).ignore();  // a flag: always S_OK
+  HV_TRY(written);
+  return FileImage{named ? filename : filename_, named, contents.Take()};
+}
+
+Status Project::WriteImage_(const FileImage& image, const WriteProgress& progress) {
+  const std::filesystem::path path = PathOf(image.filename);
+  // Saving into an existing compound file keeps its other storages.
+  Result<storage::CompoundFile> file = storage::IsCompoundFile(path)
+                                           ? storage::CompoundFile::Open(path)
+                                           : storage::CompoundFile::Create(path);
+  if (!file.ok()) return file.status();
+  HV_ASSIGN(storage::Storage projectStorage, file->CreateStorage(kProjectStorage));
+  HV_TRY(projectStorage.WriteStream(kContentsStream, image.contents));
+  return file->Commit(progress);
+}
+
+void Project::Saved_(const FileImage& image) {
+  if (image.named) filename_ = image.filename;
   // Only a project that reached the disk is unchanged, and in the layout it was written in.
   version_ = kCurrentVersion;
   ResetChanged(false);
-  return Status();
+  if (batch_) batch_->ResetChanged(false);
 }
 
 Status Project::Load(std::int32_t format, const Text& filename) {

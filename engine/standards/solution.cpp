@@ -1,5 +1,8 @@
 #include "engine/standards/solution.h"
 
+#include <cstring>
+#include <utility>
+
 #include "engine/core/version.h"
 #include "engine/standards/batch_services.h"
 
@@ -59,30 +62,54 @@ Status Solution::CopyTo_(Solution* target) {
 
 Result<std::shared_ptr<Solution>> Solution::Clone_() { return CloneThroughStream(*this); }
 
+// The singles of the stream after the index and the flag, in their order;
+// the TI2 of the later layouts last.
+template <class Self, class Visit>
+void Solution::Singles(Self& s, Visit&& visit) {
+  for (auto* f : {&s.height_, &s.overhang_, &s.inclination_, &s.spacing_, &s.eMin_, &s.eAve_, &s.lAve_, &s.lAve2_})
+    visit(*f);
+  for (auto& f : s.ul_) visit(f);
+  for (auto* f : {&s.ul2_, &s.uo_, &s.uo2_, &s.ti_, &s.sr_, &s.veMin_, &s.veAve_, &s.seMin_, &s.seAve_, &s.ceMin_,
+                  &s.ceAve_, &s.ceMin2_, &s.ceAve2_})
+    visit(*f);
+  if (HasTI2()) visit(s.ti2_);
+}
+
+// A search files hundreds of thousands of solutions: each is read and written
+// as one record, not field by field through the stream.
 Status Solution::Load(InStream& in) {
-  HV_TRY(ReadInt32(in, indexOfFixture_));
-  HV_TRY(ReadBool(in, withoutTolerance_));
-  for (float* f : {&height_, &overhang_, &inclination_, &spacing_, &eMin_, &eAve_, &lAve_, &lAve2_})
-    HV_TRY(ReadFloat(in, *f));
-  for (float& f : ul_) HV_TRY(ReadFloat(in, f));
-  for (float* f : {&ul2_, &uo_, &uo2_, &ti_, &sr_, &veMin_, &veAve_, &seMin_, &seAve_, &ceMin_,
-                   &ceAve_, &ceMin2_, &ceAve2_})
-    HV_TRY(ReadFloat(in, *f));
-  if (HasTI2()) HV_TRY(ReadFloat(in, ti2_));
-  return Status();
+  std::array<std::uint8_t, kSolutionSize + kTI2Size> record;
+  const std::size_t size = static_cast<std::size_t>(GetSizeMax());
+  std::size_t got = 0;
+  HV_TRY(in.Read(record.data(), size, got));
+  // A record cut short keeps the fields read whole before the cut, as a
+  // reading field by field does.
+  const std::uint8_t* at = record.data();
+  const std::uint8_t* const end = at + got;
+  const auto take = [&at, end](auto& field) {
+    if (end - at < static_cast<std::ptrdiff_t>(sizeof field)) return;
+    std::memcpy(&field, at, sizeof field);
+    at += sizeof field;
+  };
+  take(indexOfFixture_);
+  std::int16_t flag = withoutTolerance_ ? -1 : 0;
+  take(flag);
+  withoutTolerance_ = flag != 0;
+  Singles(*this, take);
+  return got == size ? Status() : Status(Code::E_FAIL);
 }
 
 Status Solution::Save(OutStream& out, bool /*clearDirty*/) {
-  HV_TRY(WriteInt32(out, indexOfFixture_));
-  HV_TRY(WriteBool(out, withoutTolerance_));
-  for (float f : {height_, overhang_, inclination_, spacing_, eMin_, eAve_, lAve_, lAve2_})
-    HV_TRY(WriteFloat(out, f));
-  for (float f : ul_) HV_TRY(WriteFloat(out, f));
-  for (float f : {ul2_, uo_, uo2_, ti_, sr_, veMin_, veAve_, seMin_, seAve_, ceMin_, ceAve_, ceMin2_,
-                  ceAve2_})
-    HV_TRY(WriteFloat(out, f));
-  if (HasTI2()) HV_TRY(WriteFloat(out, ti2_));
-  return Status();
+  std::array<std::uint8_t, kSolutionSize + kTI2Size> record;
+  std::uint8_t* at = record.data();
+  const auto put = [&at](const auto& field) {
+    std::memcpy(at, &field, sizeof field);
+    at += sizeof field;
+  };
+  put(indexOfFixture_);
+  put(static_cast<std::int16_t>(withoutTolerance_ ? -1 : 0));
+  Singles(std::as_const(*this), put);
+  return WriteBytes(out, record.data(), static_cast<std::size_t>(at - record.data()));
 }
 
 std::uint64_t Solution::GetSizeMax() const { return kSolutionSize + (HasTI2() ? kTI2Size : 0); }
@@ -111,11 +138,10 @@ Status Solutions::Append_(Solutions* source, bool remove) {
   return Status();
 }
 
-void Solutions::TakeAll_(Solutions& source) noexcept {
-  if (&source == this) return;
-  for (const auto& item : items_) item->Parent_(nullptr);
-  items_.clear();
-  items_.swap(source.items_);
+void Solutions::Assign_(std::vector<std::shared_ptr<Solution>> items) noexcept {
+  for (const auto& item : items_)
+    if (item->ParentObject() == this) item->Parent_(nullptr);
+  items_ = std::move(items);
   for (const auto& item : items_) item->Parent_(this);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/collection.h"
 #include "engine/core/object.h"
@@ -107,6 +108,9 @@ class Solution : public Object, public Persistent {
   Solution() = default;
 
  private:
+  template <class Self, class Visit>
+  static void Singles(Self& solution, Visit&& visit);
+
   std::int32_t indexOfFixture_ = -1;
   bool withoutTolerance_ = true;
   float height_ = 0, inclination_ = 0, overhang_ = 0, spacing_ = 0;
@@ -138,9 +142,11 @@ class Solutions : public Collection<Solution, false> {
   // leaving what was done so far. E_POINTER without a source.
   Status Append_(Solutions* source, bool remove);
 
-  // Takes every solution of source, in its order, in place of this list's
-  // own, leaving source empty. Allocates nothing, so it cannot fail half-way.
-  void TakeAll_(Solutions& source) noexcept;
+  // Puts `items` in place of this list's own, in their order: each becomes
+  // this list's; a solution it held keeps its place in the list it has
+  // meanwhile been put in, else it has no list. Allocates nothing, so it
+  // cannot fail half-way.
+  void Assign_(std::vector<std::shared_ptr<Solution>> items) noexcept;
 
  protected:
   Solutions() = default;

@@ -450,18 +450,125 @@ Status StandardBatch::CopyTo(StandardBatch* target) {
   keepRead_ = keepRead;
   earlierLists_ = earlierLists;
   HV_TRY(copied);
-  target->Changed(changed).ignore();
-  target->Recalculate(recalculate).ignore();
-  target->Revalidate(revalidate).ignore();
-  target->keepRead_ = keepRead;
-  target->earlierLists_ = earlierLists;
-  target->unfitSolutionsLoaded_ = unfitSolutionsLoaded_;
+  GiveFlags(*target, changed, recalculate, revalidate);
   return Status();
+}
+
+void StandardBatch::GiveFlags(StandardBatch& target, bool changed, bool recalculate, bool revalidate) const {
+  target.Changed(changed).ignore();
+  target.Recalculate(recalculate).ignore();
+  target.Revalidate(revalidate).ignore();
+  target.keepRead_ = keepRead_;
+  target.earlierLists_ = earlierLists_;
+  target.unfitSolutionsLoaded_ = unfitSolutionsLoaded_;
 }
 
 Result<std::shared_ptr<StandardBatch>> StandardBatch::Clone() { return CloneByCopyTo(*this); }
 
+Result<std::shared_ptr<StandardBatch>> StandardBatch::CloneWithoutSolutions_() {
+  HV_ASSIGN(const std::shared_ptr<StandardBatch> copy, TryCreate<StandardBatch>());
+  {
+    ModuleVersionScope scope(kCurrentVersion);
+    MemoryStream memory;
+    HV_TRY(SaveAllButSolutions(memory));
+    HV_TRY(WriteInt32(memory, 0));
+    HV_TRY(WriteInt32(memory, 0));
+    memory.Seek(0);
+    HV_TRY(copy->Load(memory));
+  }
+  GiveFlags(*copy, Object::Changed(), Object::Recalculate(), revalidate_);
+  return copy;
+}
+
+void StandardBatch::ExchangeAllButSolutions_(StandardBatch& other) noexcept {
+  if (&other == this) return;
+  using std::swap;
+  const bool changed = Object::Changed(), recalculate = Object::Recalculate();
+  SetChangedFlag(other.Object::Changed());
+  SetRecalculateFlag(other.Object::Recalculate());
+  other.SetChangedFlag(changed);
+  other.SetRecalculateFlag(recalculate);
+  // Every member but the events and the two lists of solutions: a member
+  // added to the batch is added here.
+  swap(revalidate_, other.revalidate_);
+  swap(unfitSolutionsLoaded_, other.unfitSolutionsLoaded_);
+  swap(earlierLists_, other.earlierLists_);
+  swap(keepRead_, other.keepRead_);
+  swap(type_, other.type_);
+  swap(driving_, other.driving_);
+  swap(directions_, other.directions_);
+  swap(arrangement_, other.arrangement_);
+  swap(countLanes_, other.countLanes_);
+  swap(laneWidth_, other.laneWidth_);
+  swap(centralReserve_, other.centralReserve_);
+  swap(emergency_, other.emergency_);
+  swap(pointsPerLane_, other.pointsPerLane_);
+  swap(countLuminairesBefore_, other.countLuminairesBefore_);
+  swap(dxOfObserver_, other.dxOfObserver_);
+  swap(pole_, other.pole_);
+  swap(calculation_, other.calculation_);
+  swap(mode_, other.mode_);
+  swap(hasAEmergency_, other.hasAEmergency_);
+  swap(spacings_, other.spacings_);
+  swap(heights_, other.heights_);
+  swap(overhangs_, other.overhangs_);
+  swap(inclinations_, other.inclinations_);
+  swap(constraint_, other.constraint_);
+  swap(fixtures_, other.fixtures_);
+  swap(roadSurface_, other.roadSurface_);
+  for (StandardBatch* owner : {this, &other})
+    for (Object* child : std::initializer_list<Object*>{
+             owner->spacings_.get(), owner->heights_.get(), owner->overhangs_.get(), owner->inclinations_.get(),
+             owner->constraint_.get(), owner->fixtures_.get(), owner->roadSurface_.get()})
+      if (child) child->Parent_(owner);
+}
+
 Status StandardBatch::Save(OutStream& out, bool /*clearDirty*/) {
+  HV_TRY(SaveAllButSolutions(out));
+  if (Object::Recalculate() && !keepRead_) {
+    // Stale solutions are not written, but the lists in memory stay: a later
+    // revalidation still has them to sort.
+    HV_TRY(WriteInt32(out, 0));
+    HV_TRY(WriteInt32(out, 0));
+  } else if (revalidate_ && !keepRead_) {
+    // Only the constraint changed: every combination is still evaluated, so
+    // the file gets them filed by the constraint it holds, as the next run
+    // would file them, and a search of hours is not lost to a Save. Memory
+    // keeps its lists, their flags and its own for that run.
+    HV_ASSIGN(const auto sequence, StoredForFiling());
+    HV_ASSIGN(const std::vector<Verdict> verdicts, Judge(sequence));
+    const auto write = [&](bool passing) -> Status {
+      std::int32_t count = 0;
+      for (const Verdict& v : verdicts) count += v.meets == passing ? 1 : 0;
+      HV_TRY(WriteInt32(out, count));
+      const auto one = [&](std::size_t n) -> Status {
+        if (verdicts[n].meets != passing) return Status();
+        Solution& solution = *sequence[n];
+        const bool own = solution.WithoutTolerance();
+        solution.WithoutTolerance_(verdicts[n].withoutTolerance);
+        const Status written = solution.Save(out, false);
+        solution.WithoutTolerance_(own);
+        return written;
+      };
+      // The passing ones from the last of the sequence, the others in its order.
+      if (passing) {
+        for (std::size_t n = sequence.size(); n-- > 0;) HV_TRY(one(n));
+      } else {
+        for (std::size_t n = 0; n < sequence.size(); ++n) HV_TRY(one(n));
+      }
+      return Status();
+    };
+    HV_TRY(write(true));
+    HV_TRY(write(false));
+  } else {
+    HV_TRY(solutions_->Save(out, false));
+    HV_TRY(otherSolutions_->Save(out, false));
+  }
+  ResetChanged(false);
+  return Status();
+}
+
+Status StandardBatch::SaveAllButSolutions(OutStream& out) {
   HV_TRY(EnsureRoadSurface());
   HV_TRY(WriteInt32(out, type_));
   HV_TRY(WriteInt32(out, driving_));
@@ -485,27 +592,6 @@ Status StandardBatch::Save(OutStream& out, bool /*clearDirty*/) {
   HV_TRY(overhangs_->Save(out, false));
   HV_TRY(inclinations_->Save(out, false));
   if (WritesRoadSurface()) HV_TRY(roadSurface_->Save(out, false));
-  if (Object::Recalculate() && !keepRead_) {
-    // Stale solutions are not written, but the lists in memory stay: a later
-    // revalidation still has them to sort.
-    HV_TRY(WriteInt32(out, 0));
-    HV_TRY(WriteInt32(out, 0));
-  } else if (revalidate_ && !keepRead_) {
-    // Only the constraint changed: every combination is still evaluated, so
-    // the file gets them sorted by the constraint it holds, as the next run
-    // would sort them, and a search of hours is not lost to a Save. Memory
-    // keeps its lists and flags for that run.
-    const auto passing = Solutions::Create(), failing = Solutions::Create();
-    passing->Parent_(this);
-    failing->Parent_(this);
-    HV_TRY(Resort(*passing, *failing));
-    HV_TRY(passing->Save(out, false));
-    HV_TRY(failing->Save(out, false));
-  } else {
-    HV_TRY(solutions_->Save(out, false));
-    HV_TRY(otherSolutions_->Save(out, false));
-  }
-  ResetChanged(false);
   return Status();
 }
 
@@ -732,26 +818,26 @@ Status StandardBatch::Calculate() {
   events_.Raise(
       [&](IStandardBatchEvents_& s) { s.ValidateBeforeCalculate(count, valide).ignore(); });
   if (!valide || count == 0) return Status();
-  // The run fills lists of its own and puts them in place only when it
-  // completes: a run that is cancelled or fails leaves the search as it was,
-  // its solutions, flags and what a save writes.
-  const auto passing = Solutions::Create(), failing = Solutions::Create();
-  passing->Parent_(this);
-  failing->Parent_(this);
+  // The run files into a list of its own and puts the solutions in place
+  // only when it completes: a run that is cancelled or fails leaves the
+  // search as it was, its solutions, flags and what a save writes.
   const bool full = Object::Recalculate() || (earlierLists_ && !revalidate_);
   if (full) {
+    const auto filed = Solutions::Create();
+    filed->Parent_(this);
     bool cancelled = false;
-    HV_TRY(Search(count, *failing, cancelled));
+    HV_TRY(Search(count, *filed, cancelled));
     if (cancelled) {
       RaiseTerminate();
       return Status();
     }
-    HV_TRY(Sort(*passing, *failing));
+    const auto sequence = filed->NewEnum_();
+    filed->Assign_({});
+    HV_TRY(FileByConstraint(sequence));
   } else {
-    HV_TRY(Resort(*passing, *failing));
+    HV_ASSIGN(const auto sequence, StoredForFiling());
+    HV_TRY(FileByConstraint(sequence));
   }
-  solutions_->TakeAll_(*passing);
-  otherSolutions_->TakeAll_(*failing);
   if (full) {
     earlierLists_ = false;
     keepRead_ = false;
@@ -1032,25 +1118,56 @@ Status StandardBatch::Search(std::int32_t count, hv::Solutions& filed, bool& can
   return stopped;
 }
 
-Status StandardBatch::Resort(hv::Solutions& passing, hv::Solutions& failing) const {
-  // The constraint marks the solutions it judges: it judges copies, the
-  // failing ones in their order, then the passing ones from the last.
-  for (const auto& solution : otherSolutions_->NewEnum_()) {
-    HV_ASSIGN(auto copy, solution->Clone_());
-    HV_TRY(failing.Add(std::move(copy)).status());
+Result<std::vector<StandardBatch::Verdict>> StandardBatch::Judge(
+    const std::vector<std::shared_ptr<Solution>>& sequence) const {
+  std::vector<Verdict> verdicts;
+  try {
+    verdicts.resize(sequence.size());
+  } catch (const std::bad_alloc&) {
+    return Code::E_OUTOFMEMORY;
   }
-  HV_TRY(failing.Append_(solutions_.get(), false));
-  return Sort(passing, failing);
+  // From the last, as the filing takes them (no verdict depends on the order).
+  for (std::size_t n = sequence.size(); n-- > 0;) {
+    Solution& solution = *sequence[n];
+    const bool own = solution.WithoutTolerance();
+    const Result<bool> meets = constraint_->Validate_(&solution);
+    verdicts[n] = {meets.ok() && *meets, solution.WithoutTolerance()};
+    solution.WithoutTolerance_(own);
+    HV_TRY(meets.status());
+  }
+  return verdicts;
 }
 
-Status StandardBatch::Sort(hv::Solutions& passing, hv::Solutions& failing) const {
-  for (std::int32_t k = failing.Count() - 1; k >= 0; --k) {
-    HV_ASSIGN(std::shared_ptr<Solution> solution, failing.Item(k));
-    HV_ASSIGN(const bool meets, constraint_->Validate_(solution.get()));
-    if (!meets) continue;
-    HV_TRY(failing.Remove(k));
-    HV_TRY(passing.Add(solution).status());
+Result<std::vector<std::shared_ptr<Solution>>> StandardBatch::StoredForFiling() const try {
+  std::vector<std::shared_ptr<Solution>> sequence = otherSolutions_->NewEnum_();
+  const std::vector<std::shared_ptr<Solution>> passing = solutions_->NewEnum_();
+  sequence.insert(sequence.end(), passing.rbegin(), passing.rend());
+  return sequence;
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
+}
+
+// The documented filing takes the judged sequence from its last solution to
+// its first, moving each that meets the constraint to the end of the
+// passing list: the passing list ends with them from the last to the first,
+// the failing one keeps the others in their order. Built here in one pass
+// instead of removing each from the middle of its list.
+Status StandardBatch::FileByConstraint(const std::vector<std::shared_ptr<Solution>>& sequence) {
+  HV_ASSIGN(const std::vector<Verdict> verdicts, Judge(sequence));
+  std::vector<std::shared_ptr<Solution>> passing, failing;
+  try {
+    for (std::size_t n = sequence.size(); n-- > 0;)
+      if (verdicts[n].meets) passing.push_back(sequence[n]);
+    failing.reserve(sequence.size() - passing.size());
+    for (std::size_t n = 0; n < sequence.size(); ++n)
+      if (!verdicts[n].meets) failing.push_back(sequence[n]);
+  } catch (const std::bad_alloc&) {
+    return Code::E_OUTOFMEMORY;
   }
+  // Nothing below can fail: the lists change whole or not at all.
+  for (std::size_t n = 0; n < sequence.size(); ++n) sequence[n]->WithoutTolerance_(verdicts[n].withoutTolerance);
+  solutions_->Assign_(std::move(passing));
+  otherSolutions_->Assign_(std::move(failing));
   return Status();
 }
 

@@ -153,6 +153,16 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   // --- Copies and stream ---
   Status CopyTo(StandardBatch* target);
   Result<std::shared_ptr<StandardBatch>> Clone();
+  // A copy of everything but the solutions (its two lists are empty), flags
+  // included: a draft that changes are written into and checked on before
+  // they are given to this search, without copying its solutions.
+  Result<std::shared_ptr<StandardBatch>> CloneWithoutSolutions_();
+  // Exchanges with `other` everything but the two lists of solutions: the
+  // road, the lists of values, the luminaires, the constraint, the road
+  // surface and every flag. Each keeps its solutions and its event sinks.
+  // Raises no event and allocates nothing: a draft given this way is taken
+  // back whole by a second exchange.
+  void ExchangeAllButSolutions_(StandardBatch& other) noexcept;
   Status Load(InStream& in) override;
   // How many solutions the last Load read whose count did not fit the lists
   // (solutions kept by another program, or with other ranges): they are not
@@ -185,12 +195,24 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   bool WritesRoadSurface() const { return UsesRoadSurface(type_) && roadSurface_ != nullptr; }
   // Files every combination's solution into `filed`, in search order.
   Status Search(std::int32_t count, hv::Solutions& filed, bool& cancelled);
-  // Moves the solutions of `failing` that meet the constraint, from the last,
-  // to the end of `passing`.
-  Status Sort(hv::Solutions& passing, hv::Solutions& failing) const;
-  // Copies of every stored solution sorted again by the constraint into the
-  // empty lists `passing` and `failing`; the stored lists stay as they are.
-  Status Resort(hv::Solutions& passing, hv::Solutions& failing) const;
+  // The constraint's verdict on one solution.
+  struct Verdict {
+    bool meets = false;
+    bool withoutTolerance = true;
+  };
+  // The verdict on each solution of `sequence`; the solutions keep their own
+  // flags whatever happens.
+  Result<std::vector<Verdict>> Judge(const std::vector<std::shared_ptr<Solution>>& sequence) const;
+  // The stored solutions as a changed constraint files them again: the
+  // failing ones in their order, then the passing ones from the last.
+  Result<std::vector<std::shared_ptr<Solution>>> StoredForFiling() const;
+  // Judges `sequence` and puts the solutions, with their verdicts, in place
+  // of the stored lists; a failure leaves the stored lists as they were.
+  Status FileByConstraint(const std::vector<std::shared_ptr<Solution>>& sequence);
+  // Everything the stream holds before the solutions.
+  Status SaveAllButSolutions(OutStream& out);
+  // The flags the stream does not carry, given to `target` through its setters.
+  void GiveFlags(StandardBatch& target, bool changed, bool recalculate, bool revalidate) const;
   void RaiseTerminate();
   ScoringInputs Inputs() const;
   // Whether `stored` solutions are one per combination of the lists as an

@@ -12,12 +12,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -128,16 +130,19 @@ JobOutcome RunJobWithWindow(const JobWindowTexts& texts, std::int64_t total, job
     return {jobs::JobState::Failed, LayerTextOf(LayerText::NoMemory).toStdString()};
   }
   jobs::Job& job = *started;
+  const auto quietUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(texts.showAfterMs);
+  while (!job.Ended() && std::chrono::steady_clock::now() < quietUntil)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   jobs::Job* const outer = std::exchange(running, &job);
-  {
+  if (!job.Ended()) {
     JobWindow window(job, texts, total);
     (void)ShowModal(window);
     // A window gone while its work runs (the application quitting ends
     // every loop) leaves nothing being written behind it; and the work ends
     // before anything it reads does.
     if (!job.Ended()) window.Stop();
-    job.Wait();
   }
+  job.Wait();
   running = outer;
   JobOutcome outcome{job.State(), job.State() == jobs::JobState::Failed ? job.Failure() : std::string()};
   // The job's own cause is said in the program's language.

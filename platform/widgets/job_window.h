@@ -23,6 +23,9 @@ struct JobWindowTexts {
   // The count shown, with %1 for the pieces done and %2 for all of them.
   QString count;
   QString cancel;
+  // Work that ends within this many milliseconds shows no window at all (the
+  // window's thread waits for it meanwhile): for work that is mostly short.
+  int showAfterMs = 0;
 };
 
 // What became of the work.

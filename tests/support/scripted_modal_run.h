@@ -21,14 +21,15 @@
 namespace hvtest {
 
 // A wait window (the report's composition, the count of an export's pages,
-// rows or entities) does its work while its own loop runs and closes itself: there is
-// nothing to answer.
+// rows or entities, of a save's megabytes) does its work while its own loop
+// runs and closes itself: there is nothing to answer.
 inline bool IsWaitWindow(const QDialog& window) {
   return window.objectName() == QLatin1String("frmGenerateReport") ||
          window.objectName() == QLatin1String("frmPdfProgress") ||
          window.objectName() == QLatin1String("frmExportProgress") ||
          window.objectName() == QLatin1String("frmDxfProgress") ||
          window.objectName() == QLatin1String("frmDxfImport") ||
+         window.objectName() == QLatin1String("frmSaveProgress") ||
          window.objectName() == QLatin1String("frmBringFiles");
 }
 

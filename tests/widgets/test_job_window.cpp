@@ -119,6 +119,25 @@ TEST(JobWindow, AStopFromTheProgramsCloseRunsWhatFollowsOnceTheWindowHasGone) {
   EXPECT_FALSE(windowWhenFollowed);
 }
 
+// Work that is mostly short: ended within its quiet time it shows no
+// window; work that lasts shows one, whose Cancel stops it.
+TEST(JobWindow, ShortWorkShowsNoWindow) {
+  JobWindowTexts texts = kTexts;
+  texts.showAfterMs = 10'000;
+  int shows = 0;
+  OnShow show([&](QWidget& window) {
+    ++shows;
+    window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+  });
+  EXPECT_EQ(RunJobWithWindow(texts, 1, [](jobs::JobContext&) { return true; }).state, jobs::JobState::Finished);
+  EXPECT_EQ(shows, 0);
+  texts.showAfterMs = 50;
+  EXPECT_EQ(RunJobWithWindow(texts, 0, UntilStopped).state, jobs::JobState::Stopped);
+  EXPECT_EQ(shows, 1);
+  EXPECT_FALSE(JobRunning());
+  EXPECT_FALSE(WindowShown());
+}
+
 TEST(JobWindow, HeldWorkWaitsForItsStop) {
   std::atomic<bool> began{false};
   HoldWorkUntilStopped(true);

@@ -340,9 +340,9 @@ hv::Status WriteRoad(hv::StandardBatch& work, const BatchEntries& e, hvStandardT
   return WriteArrangement(work, e, type, convert);
 }
 
-hv::Status WriteAll(const BatchEntries& e, hv::StandardBatch& batch, const ConstraintWriter& writeConstraint,
-                    Conversion& convert) {
-  HV_ASSIGN(const auto work, batch.Clone());
+hv::Result<std::shared_ptr<hv::StandardBatch>> WriteAll(const BatchEntries& e, hv::StandardBatch& batch,
+                                                        const ConstraintWriter& writeConstraint, Conversion& convert) {
+  HV_ASSIGN(const auto work, batch.CloneWithoutSolutions_());
   hv::Fixtures& fixtures = *work->Fixtures();
   const auto n = static_cast<std::int32_t>(e.fixtures.size());
   if (n != fixtures.Count()) HV_TRY(fixtures.RemoveAll());
@@ -374,7 +374,7 @@ hv::Status WriteAll(const BatchEntries& e, hv::StandardBatch& batch, const Const
     if (e.applicable && writeConstraint) HV_TRY(writeConstraint(constraint, type));
   }
   HV_TRY(work->Validate());
-  return work->CopyTo(&batch);
+  return work;
 }
 
 }  // namespace
@@ -564,19 +564,19 @@ std::optional<WriteFailure> CheckEntries(const BatchEntries& e, hvStandardType t
   return std::nullopt;
 }
 
-std::optional<WriteFailure> WriteBatch(const BatchEntries& entries, hv::StandardBatch& batch,
-                                       const ConstraintWriter& writeConstraint) {
-  if (auto refused = CheckEntries(entries, batch.Type())) return refused;
+WrittenEntries WriteBatch(const BatchEntries& entries, hv::StandardBatch& batch,
+                          const ConstraintWriter& writeConstraint) {
+  if (auto refused = CheckEntries(entries, batch.Type())) return {nullptr, std::move(refused)};
   Conversion convert;
-  const hv::Status status = WriteAll(entries, batch, writeConstraint, convert);
-  if (status.ok()) return std::nullopt;
+  auto draft = WriteAll(entries, batch, writeConstraint, convert);
+  if (draft.ok()) return {std::move(*draft), std::nullopt};
   WriteFailure failure;
-  failure.status = status;
+  failure.status = draft.status();
   failure.description = convert.description;
   failure.field = convert.field;
   failure.luminaire = convert.luminaire;
-  if (failure.field == BatchField::None) std::tie(failure.field, failure.place) = FieldOfCode(status);
-  return failure;
+  if (failure.field == BatchField::None) std::tie(failure.field, failure.place) = FieldOfCode(failure.status);
+  return {nullptr, std::move(failure)};
 }
 
 }  // namespace varizove

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -146,9 +147,16 @@ struct WriteFailure {
 // the constraint is applicable, after Applicable was set).
 using ConstraintWriter = std::function<hv::Status(hv::Constraint&, hv::hvStandardType)>;
 
-// Fills a clone of `batch` with the entries, validates it and copies it over
-// `batch`; nothing happens to `batch` when any step fails.
-[[nodiscard]] std::optional<WriteFailure> WriteBatch(const BatchEntries& entries, hv::StandardBatch& batch,
-                                                     const ConstraintWriter& writeConstraint);
+// The entries written into a draft of `batch`, a copy of all of it but its
+// solutions, and validated there; `batch` itself does not change. The draft
+// reaches the search only when what the entries were written for goes
+// through (the search completes, the save is written), by the caller's
+// ExchangeAllButSolutions_; dropping it leaves the search as it was.
+struct WrittenEntries {
+  std::shared_ptr<hv::StandardBatch> draft;  // null when refused
+  std::optional<WriteFailure> failure;       // why, when refused
+};
+[[nodiscard]] WrittenEntries WriteBatch(const BatchEntries& entries, hv::StandardBatch& batch,
+                                        const ConstraintWriter& writeConstraint);
 
 }  // namespace varizove

@@ -760,16 +760,16 @@ std::pair<QWidget*, QString> frmSolutionsAssistant::FieldOf(BatchField field, in
   return {nullptr, QString()};
 }
 
-bool frmSolutionsAssistant::WriteBatch(hv::StandardBatch& batch) {
-  if (!hv::widgets::CheckNumberFields(*this)) return false;
+std::shared_ptr<hv::StandardBatch> frmSolutionsAssistant::WriteBatch(hv::StandardBatch& batch) {
+  if (!hv::widgets::CheckNumberFields(*this)) return nullptr;
   std::vector<hv::selection::hvFixture> fixtures;
   hv::selection::hvFixtures& records = hvMatrix->Fixtures();
   for (std::int32_t i = 1; i <= records.Count(); ++i)
     if (const auto record = records.Item(i)) fixtures.push_back(*record);
-  const auto failure = varizove::WriteBatch(model_.Entries(std::move(fixtures)), batch,
-                                            [this](hv::Constraint& c, hv::hvStandardType type) {
-                                              return model_.PanelToConstraint(c, type);
-                                            });
+  auto [draft, failure] = varizove::WriteBatch(model_.Entries(std::move(fixtures)), batch,
+                                               [this](hv::Constraint& c, hv::hvStandardType type) {
+                                                 return model_.PanelToConstraint(c, type);
+                                               });
   if (failure) {
     QString text = failure->refusal.isEmpty() ? mdlGlobal::EngineErrorText(failure->status, failure->description)
                                               : failure->refusal;
@@ -793,10 +793,10 @@ bool frmSolutionsAssistant::WriteBatch(hv::StandardBatch& batch) {
       field->setFocus(Qt::OtherFocusReason);
       if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
     }
-    return false;
+    return nullptr;
   }
   ShowMessage(QString(), mdlGlobal::kClear);
-  return true;
+  return draft;
 }
 
 // --- The run ------------------------------------------------------------------------------

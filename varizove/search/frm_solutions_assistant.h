@@ -92,7 +92,7 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
 
   // --- Fields from and to the batch ---
   void ReadBatch(hv::StandardBatch& batch, bool pressButton) { model_.ReadBatch(batch, pressButton); }
-  bool WriteBatch(hv::StandardBatch& batch) override;
+  std::shared_ptr<hv::StandardBatch> WriteBatch(hv::StandardBatch& batch) override;
   void HideAssistant() override;
   void UnloadAssistant() override;
   void ShowAssistantAgain() override;

@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <functional>
+
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/search/search_host.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
+#include "varizove/services/file_refusal_text.h"
 #include "varizove/services/status_messages.h"
 
 namespace varizove {
@@ -50,6 +53,30 @@ void SetPrintTools(SearchAssistantHost& host, const hv::StandardBatch& batch) {
   host.ToolEnabled(QStringLiteral("ID_ExportPDF"), current);
 }
 
+// The entries of a draft in the batch while what they were written for runs
+// (the search, the save); the batch as it was again, its solutions never
+// touched, unless it went through.
+class EntriesInPlace {
+ public:
+  EntriesInPlace(hv::StandardBatch& batch, hv::StandardBatch& draft) : batch_(batch), draft_(draft) {
+    batch_.ExchangeAllButSolutions_(draft_);
+  }
+  ~EntriesInPlace() { Settle(false); }
+  EntriesInPlace(const EntriesInPlace&) = delete;
+  EntriesInPlace& operator=(const EntriesInPlace&) = delete;
+  // Keeps the entries, or gives the batch back what it held before.
+  void Settle(bool wentThrough) {
+    if (settled_) return;
+    settled_ = true;
+    if (!wentThrough) batch_.ExchangeAllButSolutions_(draft_);
+  }
+
+ private:
+  hv::StandardBatch& batch_;
+  hv::StandardBatch& draft_;
+  bool settled_ = false;
+};
+
 // The list and the statistics of whatever the batch holds; the first failure.
 hv::Status ShowOutcome(SearchAssistantHost& host, const std::shared_ptr<hv::StandardBatch>& batch) {
   HV_TRY(host.FillSolutions(batch));
@@ -57,9 +84,9 @@ hv::Status ShowOutcome(SearchAssistantHost& host, const std::shared_ptr<hv::Stan
 }
 
 // The error road: the list, statistics and tools follow the batch, the
-// progress window goes and the first failure is shown. A second failure
-// while it runs is contained so that the road still ends.
-void ErrorRoad(SearchAssistantHost& host, const std::shared_ptr<hv::StandardBatch>& batch, const hv::Status& first,
+// progress window goes and the failure is shown. A second failure while it
+// runs is contained so that the road still ends.
+void ErrorRoad(SearchAssistantHost& host, const std::shared_ptr<hv::StandardBatch>& batch, const QString& failure,
                Hourglass& hourglass) {
   try {
     ShowOutcome(host, batch).ignore();
@@ -68,7 +95,7 @@ void ErrorRoad(SearchAssistantHost& host, const std::shared_ptr<hv::StandardBatc
   SetPrintTools(host, *batch);
   hourglass.Restore();
   host.UnloadProgressWindow();
-  ShowMessage(mdlGlobal::EngineErrorText(first), mdlGlobal::kError);
+  ShowMessage(failure, mdlGlobal::kError);
 }
 
 // An error of the search while the assistant is hidden: the error road, then
@@ -76,10 +103,10 @@ void ErrorRoad(SearchAssistantHost& host, const std::shared_ptr<hv::StandardBatc
 // that the user sees what failed and mends it there. A search the user
 // cancelled leaves the assistant hidden.
 void SearchFailed(SearchAssistantHost& host, SearchAssistantView& view,
-                  const std::shared_ptr<hv::StandardBatch>& batch, const hv::Status& first, Hourglass& hourglass) {
-  ErrorRoad(host, batch, first, hourglass);
+                  const std::shared_ptr<hv::StandardBatch>& batch, const QString& failure, Hourglass& hourglass) {
+  ErrorRoad(host, batch, failure, hourglass);
   if (host.AbortCalculation()) return;
-  (void)hv::widgets::ShowMessage(mdlGlobal::EngineErrorText(first), mdlGlobal::UIText(6587, QStringLiteral("Warning")),
+  (void)hv::widgets::ShowMessage(failure, mdlGlobal::UIText(6587, QStringLiteral("Warning")),
                                  hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
   view.ShowAssistantAgain();
 }
@@ -100,31 +127,32 @@ void SearchCancelled(SearchAssistantHost& host, const std::shared_ptr<hv::Standa
   if (shown.failed()) ShowMessage(mdlGlobal::EngineErrorText(shown), mdlGlobal::kError);
 }
 
-// After the entries went into the batch: the list, the statistics and the
-// tools show the batch as it now stands, which is what a save writes (a
-// changed search lists no solution).
-void ShowWrittenBatch(SearchAssistantHost& host, const std::shared_ptr<hv::StandardBatch>& batch) {
+// Save and Save as: the entries in the batch for the save, kept only when
+// the file is written. A change of the constraint alone has the file hold
+// the solutions filed again by it, as a run files them: the lists then
+// follow, so that the list and the statistics show what the file holds and
+// the search stays as saved.
+void SaveWithEntries(SearchAssistantHost& host, SearchAssistantView& view, const std::function<hv::Status()>& save) {
+  const auto batch = host.Session().Batch();
+  if (!batch) return;
+  const auto draft = view.WriteBatch(*batch);
+  if (!draft) return;
+  hv::Status saved;
+  {
+    EntriesInPlace entries(*batch, *draft);
+    saved = save();
+    entries.Settle(saved.ok());
+  }
+  if (saved.failed()) return hv::widgets::Beep();
+  if (batch->Revalidate() && !batch->Recalculate()) {
+    if (const hv::Status filed = batch->Calculate(); filed.failed())
+      ShowMessage(mdlGlobal::EngineErrorText(filed), mdlGlobal::kError);
+    else
+      batch->ResetChanged(false);
+  }
   if (const hv::Status shown = ShowOutcome(host, batch); shown.failed())
     ShowMessage(mdlGlobal::EngineErrorText(shown), mdlGlobal::kError);
   SetPrintTools(host, *batch);
-}
-
-// The entries into the batch before a save, shown as the save writes them.
-// A change of the constraint alone sorts the solutions again, as a run
-// would and as the file gets them: the list and the statistics then show
-// what is saved, not the passing solutions of the constraint before. Null
-// when nothing is to be saved.
-std::shared_ptr<hv::StandardBatch> WriteForSave(SearchAssistantHost& host, SearchAssistantView& view) {
-  const auto batch = host.Session().Batch();
-  if (!batch || !view.WriteBatch(*batch)) return nullptr;
-  if (batch->Revalidate() && !batch->Recalculate()) {
-    if (const hv::Status sorted = batch->Calculate(); sorted.failed()) {
-      ShowMessage(mdlGlobal::EngineErrorText(sorted), mdlGlobal::kError);
-      return nullptr;
-    }
-  }
-  ShowWrittenBatch(host, batch);
-  return batch;
 }
 
 }  // namespace
@@ -137,32 +165,49 @@ QString NoSolutionText() {
 void RunSearch(SearchAssistantHost& host, SearchAssistantView& view) {
   ShowMessage(QString(), mdlGlobal::kClear);
   const std::shared_ptr<hv::StandardBatch> batch = host.Session().Batch();
-  if (!batch || !view.WriteBatch(*batch)) return;
+  if (!batch) return;
+  const std::shared_ptr<hv::StandardBatch> draft = view.WriteBatch(*batch);
+  if (!draft) return;
   Hourglass hourglass;
   view.HideAssistant();
   host.AbortCalculation() = false;
   host.ShowProgressWindow();
   host.StartTime(QDateTime::currentDateTime());
   hv::Status searched;
+  bool completed = false;
   {
-    InputHold hold(host);
-    searched = batch->Calculate();
+    EntriesInPlace entries(*batch, *draft);
+    {
+      InputHold hold(host);
+      searched = batch->Calculate();
+    }
+    // Only a search that ran to its end clears its flags: one cancelled,
+    // failed or vetoed leaves them set and does not go through. (Clear
+    // flags after a cancel mean that nothing was changed: the entries are
+    // what the search held.)
+    completed = searched.ok() && !batch->Recalculate() && !batch->Revalidate();
+    if (searched.ok() && !completed && !host.AbortCalculation())
+      searched = hv::Status(hv::Code::SolutionsAfterChange);
+    entries.Settle(completed);
   }
-  if (searched.failed()) return SearchFailed(host, view, batch, searched, hourglass);
-  if (host.AbortCalculation()) return SearchCancelled(host, batch, hourglass);
+  // The draft holds the entries the search ran with: the failure is told of them.
+  if (searched.failed())
+    return SearchFailed(host, view, batch, mdlGlobal::SearchFailureText(*draft, searched), hourglass);
+  if (!completed || host.AbortCalculation()) return SearchCancelled(host, batch, hourglass);
   host.UnloadProgressWindow();
   const auto solutions = batch->Solutions();
-  if (!solutions) return SearchFailed(host, view, batch, solutions.status(), hourglass);
+  if (!solutions)
+    return SearchFailed(host, view, batch, mdlGlobal::EngineErrorText(solutions.status()), hourglass);
   if ((*solutions)->Count() != 0) {
     view.UnloadAssistant();
     QApplication::processEvents();
     if (const hv::Status shown = ShowOutcome(host, batch); shown.failed())
-      return ErrorRoad(host, batch, shown, hourglass);
+      return ErrorRoad(host, batch, mdlGlobal::EngineErrorText(shown), hourglass);
     SetPrintTools(host, *batch);
     return;
   }
   if (const hv::Status shown = ShowOutcome(host, batch); shown.failed())
-    return SearchFailed(host, view, batch, shown, hourglass);
+    return SearchFailed(host, view, batch, mdlGlobal::EngineErrorText(shown), hourglass);
   SetPrintTools(host, *batch);
   hourglass.Restore();
   (void)hv::widgets::ShowMessage(NoSolutionText(), mdlGlobal::UIText(6587, QStringLiteral("Warning")),
@@ -171,13 +216,11 @@ void RunSearch(SearchAssistantHost& host, SearchAssistantView& view) {
 }
 
 void SaveFromAssistant(SearchAssistantHost& host, SearchAssistantView& view) {
-  const auto batch = WriteForSave(host, view);
-  if (batch && host.SaveProject().failed()) hv::widgets::Beep();
+  SaveWithEntries(host, view, [&host] { return host.SaveProject(); });
 }
 
 void SaveAsFromAssistant(SearchAssistantHost& host, SearchAssistantView& view) {
-  const auto batch = WriteForSave(host, view);
-  if (batch && host.SaveProjectAs(host.ProjectFilename()).failed()) hv::widgets::Beep();
+  SaveWithEntries(host, view, [&host] { return host.SaveProjectAs(host.ProjectFilename()); });
 }
 
 }  // namespace varizove

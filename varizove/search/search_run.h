@@ -1,10 +1,14 @@
 // The run of a solution search from the batch assistant, and its Save and Save
-// as: the entries go into the main window's batch, the search runs on the
-// user-interface thread under the progress window, and the solutions window,
-// the statistics, the tools and the assistant are told the outcome.
+// as: the entries go into a draft of the main window's batch, which the
+// batch takes for the search or the save and keeps only when that goes
+// through; the search runs on the user-interface thread under the progress
+// window, and the solutions window, the statistics, the tools and the
+// assistant are told the outcome.
 #pragma once
 
 #include <QString>
+
+#include <memory>
 
 #include "base/status.h"
 
@@ -20,9 +24,10 @@ class SearchAssistantHost;
 class SearchAssistantView {
  public:
   virtual ~SearchAssistantView() = default;
-  // The entries into the batch; false when refused (the reason is then in
-  // the status bar and the batch untouched).
-  virtual bool WriteBatch(hv::StandardBatch& batch) = 0;
+  // The entries written into a draft of the batch (all of it but its
+  // solutions) and validated; the batch itself stays as it is. Null when
+  // refused (the reason is then said and in the status bar).
+  virtual std::shared_ptr<hv::StandardBatch> WriteBatch(hv::StandardBatch& batch) = 0;
   virtual void HideAssistant() = 0;
   virtual void UnloadAssistant() = 0;
   // Shows the assistant again, modal over the main window, with its entries.
@@ -33,8 +38,13 @@ class SearchAssistantView {
 QString NoSolutionText();
 
 // Calculate: writes the entries, searches and tells the windows the outcome.
+// The entries stay in the search only when the search completes: a search
+// cancelled or failed leaves the search, its flags and its solutions as they
+// were.
 void RunSearch(SearchAssistantHost& host, SearchAssistantView& view);
-// Save and Save as: the entries, then the project. A failure only beeps.
+// Save and Save as: the entries, then the project. The entries stay in the
+// search only when the file is written: a file dialog cancelled or a save
+// that fails leaves the search as it was. A failure only beeps.
 void SaveFromAssistant(SearchAssistantHost& host, SearchAssistantView& view);
 void SaveAsFromAssistant(SearchAssistantHost& host, SearchAssistantView& view);
 

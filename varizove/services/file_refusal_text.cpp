@@ -35,6 +35,9 @@ constexpr std::int32_t kGroupWord = 2858;
 constexpr std::int32_t kNoPhotometricFile = 2872;
 constexpr std::int32_t kNotPhotometric = 9564;
 
+// "The photometry of luminaire %1 cannot be read from "%2": %3"
+constexpr std::int32_t kLuminaireUnread = 9801;
+
 // A table's number is short.
 constexpr std::size_t kShownTableChars = 40;
 
@@ -112,25 +115,37 @@ hv::FileRefusal UnopenedRefusal(const QString& path) {
 
 QString RefusalText(hv::FileRefusal refusal) { return FileRefusalText(refusal, hv::kMaxPhotometryBytes); }
 
+// Why `path`, which a reader of the engine could not use, was refused: as
+// the file system says when it cannot be opened, else damaged.
+QString WhyUnread(const QString& path, bool unopened) {
+  return unopened ? RefusalText(UnopenedRefusal(path)) : UIText(kDamaged);
+}
+
+QString RoadTableUnreadText(const QString& table, const QString& path, bool unopened) {
+  return UIText(kRoadTableUnread)
+      .arg(ShownFileName(table, kShownTableChars), ShownFileName(QDir::toNativeSeparators(path)),
+           WhyUnread(path, unopened));
+}
+
+// A failure a file gave: one that could not be opened, read or understood.
+bool FileFailure(const hv::Status& status) {
+  return status == hv::Code::CantOpenFile || status == hv::Code::CantReadFile ||
+         status == hv::Code::InvalidFileFormat;
+}
+
 }  // namespace
 
 QString CalculationFailureText(const hv::Project& project, const hv::Status& status) {
   const bool unopened = status == hv::Code::CantOpenFile;
   const bool table = status.source() == kRoadTableSource;
-  if ((!table && status.source() != kMatrixSource) ||
-      (!unopened && status != hv::Code::CantReadFile && status != hv::Code::InvalidFileFormat))
-    return EngineErrorText(status);
+  if ((!table && status.source() != kMatrixSource) || !FileFailure(status)) return EngineErrorText(status);
   // The engine keeps the name of the last file it tried.
   const std::u16string file = hv::EngineSetting().LastFileError().value_or(u"");
   if (file.empty()) return EngineErrorText(status);
   const QString path = QString::fromStdU16String(file);
+  // A table that could not be opened says why; one that was read is damaged.
+  if (table) return RoadTableUnreadText(TableOfFile(project, file), path, unopened);
   const QString shown = ShownFileName(QDir::toNativeSeparators(path));
-  if (table) {
-    // A table that could not be opened says why; one that was read is damaged.
-    return UIText(kRoadTableUnread)
-        .arg(ShownFileName(TableOfFile(project, file), kShownTableChars), shown,
-             unopened ? RefusalText(UnopenedRefusal(path)) : UIText(kDamaged));
-  }
   // A luminaire's file is named with its group, as the project's check names
   // it: one that is gone as missing, any other as no photometric file, with
   // why it could not be opened.
@@ -141,6 +156,40 @@ QString CalculationFailureText(const hv::Project& project, const hv::Status& sta
   const hv::FileRefusal refusal = UnopenedRefusal(path);
   if (refusal == hv::FileRefusal::Missing) return group + UIText(kNoPhotometricFile) + quoted;
   return group + UIText(kNotPhotometric) + quoted + QStringLiteral(": ") + RefusalText(refusal);
+}
+
+QString SearchFailureText(const hv::StandardBatch& batch, const hv::Status& status) {
+  if (!FileFailure(status)) return EngineErrorText(status);
+  if (status.source() == kRoadTableSource) {
+    const auto surface = batch.RoadSurface();
+    const hv::Text file = surface.ok() && *surface ? (*surface)->Filename().value_or(hv::Text()) : hv::Text();
+    if (!file || file->empty()) return EngineErrorText(status);
+    return RoadTableUnreadText(QString::fromStdU16String((*surface)->Number().value_or(u"")),
+                               QString::fromStdU16String(*file), status == hv::Code::CantOpenFile);
+  }
+  // Several threads read the luminaires' tables at once, so the engine's
+  // last file need not be the one that failed: each is read again, and the
+  // first that does not read is the one the search stopped on.
+  const auto fixtures = batch.Fixtures();
+  for (std::int32_t i = 0; fixtures && i < fixtures->Count(); ++i) {
+    const auto fixture = fixtures->Item(i);
+    if (!fixture.ok() || !*fixture) continue;
+    const hv::Text file = (*fixture)->Filename().value_or(hv::Text());
+    if (!file || file->empty()) continue;
+    // A table reads itself as it is given its file.
+    const auto table = hv::Matrix::Create();
+    hv::Status read = table->Format((*fixture)->Format());
+    if (read.ok()) read = table->Filename(file);
+    if (read.ok() && !table->Loaded()) read = table->Read();
+    if (read.ok()) continue;
+    QString luminaire = QString::number(i + 1);
+    const QString description = QString::fromStdU16String((*fixture)->Description().value_or(u"")).trimmed();
+    if (!description.isEmpty()) luminaire += QStringLiteral(" (%1)").arg(ShownFileName(description));
+    const QString path = QString::fromStdU16String(*file);
+    return UIText(kLuminaireUnread)
+        .arg(luminaire, ShownFileName(QDir::toNativeSeparators(path)), WhyUnread(path, read == hv::Code::CantOpenFile));
+  }
+  return EngineErrorText(status);
 }
 
 }  // namespace mdlGlobal

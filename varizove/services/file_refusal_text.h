@@ -8,7 +8,8 @@
 
 namespace hv {
 class Project;
-}
+class StandardBatch;
+}  // namespace hv
 
 namespace mdlGlobal {
 
@@ -26,5 +27,11 @@ QString NamedFileText(const QString& message, const QString& file, const QString
 // why; for a luminaire's photometric file, its configuration and group, the
 // file and why, as the project's check names it; else the engine's text.
 QString CalculationFailureText(const hv::Project& project, const hv::Status& status);
+
+// The same for a solution search of `batch` (the search as it ran) that
+// failed with `status`: for a file that cannot be read, the road's table or
+// the first luminaire whose photometry does not read, its file and why;
+// else the engine's text.
+QString SearchFailureText(const hv::StandardBatch& batch, const hv::Status& status);
 
 }  // namespace mdlGlobal

@@ -4,6 +4,9 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/hvcompute.h"
@@ -116,6 +119,26 @@ TEST_F(NumbersUnderDecimalComma, FormattingUsesThePoint) {
   EXPECT_EQ(hv::FormatGeneral(1e-5), "1e-05");
   EXPECT_EQ(hv::FormatGeneral(123456789.0), "1.23457e+08");
   EXPECT_EQ(hv::FormatInt(-17), "-17");
+}
+
+// Rounding as shown reads back what the shown text says, over values of
+// every magnitude and sign, halves included, for every precision of the
+// settings; a value that is no finite number rounds to 0, as its text reads.
+TEST_F(NumbersUnderDecimalComma, RoundingAsShownReadsTheShownText) {
+  std::vector<double> values = {0.0, -0.0, 0.5, 0.125, 2.675, -2.675, 1e-7, 0.005, 0.015, 123456.789, 1e300, -1e300,
+                                std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max()};
+  std::uint64_t bits = 0x3FF0000000000001u;
+  for (int i = 0; i < 20000; ++i) {
+    bits = bits * 6364136223846793005u + 1442695040888963407u;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+    values.push_back(static_cast<double>(static_cast<float>(i) * 0.0137f - 100.0f));
+  }
+  for (const double v : values)
+    for (int decimals : {0, 1, 2, 3, 4, 5, 31, 40})
+      ASSERT_EQ(hv::RoundFixed(v, decimals), hv::ParseDouble(hv::FormatFixed(v, decimals))) << v << " " << decimals;
+  for (const double v : {std::nan(""), HUGE_VAL, -HUGE_VAL}) EXPECT_EQ(hv::RoundFixed(v, 2), 0.0);
 }
 
 TEST(TextCodec, Cp1252AndUtf8) {

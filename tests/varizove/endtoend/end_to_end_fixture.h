@@ -24,10 +24,12 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -132,6 +134,28 @@ inline QString WriteFreeProject(const QString& file, const fs::path& photometry 
   EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
   return file;
 }
+
+// Does `action` from the window's loop once the window named `name` shows.
+class WhenShown : public QObject {
+ public:
+  WhenShown(const char* name, std::function<void(QWidget&)> action) : name_(name), action_(std::move(action)) {
+    qApp->installEventFilter(this);
+  }
+  ~WhenShown() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String(name_)) {
+      ++shows;
+      auto* window = static_cast<QWidget*>(watched);
+      QTimer::singleShot(0, window, [this, window] { action_(*window); });
+    }
+    return false;
+  }
+  int shows = 0;
+
+ private:
+  const char* name_;
+  std::function<void(QWidget&)> action_;
+};
 
 // How the windows are answered: by the scripted run, or in their real loops.
 class ModalAnswers {

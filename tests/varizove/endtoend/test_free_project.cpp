@@ -130,28 +130,6 @@ TEST_P(EndToEnd, CommandLineFreeProjectThroughTheModesSavedClosedAndLeft) {
   CheckClean();
 }
 
-// Does `action` from the window's loop once the window named `name` shows.
-class WhenShown : public QObject {
- public:
-  WhenShown(const char* name, std::function<void(QWidget&)> action) : name_(name), action_(std::move(action)) {
-    qApp->installEventFilter(this);
-  }
-  ~WhenShown() override { qApp->removeEventFilter(this); }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String(name_)) {
-      ++shows;
-      auto* window = static_cast<QWidget*>(watched);
-      QTimer::singleShot(0, window, [this, window] { action_(*window); });
-    }
-    return false;
-  }
-  int shows = 0;
-
- private:
-  const char* name_;
-  std::function<void(QWidget&)> action_;
-};
-
 // While an export is held under way (its work waits until it is asked to
 // stop), whatever the machine's speed.
 struct HeldExports {

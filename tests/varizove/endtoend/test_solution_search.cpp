@@ -388,9 +388,9 @@ class EarlierSearch {
 // eight combinations), run again from its assistant and cancelled at the
 // first progress: its solutions stay listed, nothing red is said, the
 // project is not changed and a save keeps them. Its spacings then changed
-// in the assistant, searched and cancelled again: the window lists no
-// solution, as the file will hold none, and Close asks to save; "Yes"
-// writes the file as the window showed it.
+// in the assistant, searched and cancelled again: the change never reached
+// the search, which lists its solutions as before, Close asks nothing and
+// the file keeps every byte.
 TEST_P(EndToEnd, ACancelledRunOfASavedSearchKeepsItsSolutionsThroughSave) {
   const QString file = ProjectFile("earlier.lpf");
   const EarlierSearch earlier(file);
@@ -421,44 +421,39 @@ TEST_P(EndToEnd, ACancelledRunOfASavedSearchKeepsItsSolutionsThroughSave) {
                   }});
     Click("ID_AssistantBatch");
   };
+  const auto unchanged = [&] {
+    EXPECT_EQ(Status(), "");
+    EXPECT_TRUE(batch->SolutionsOfEarlierLists());
+    EXPECT_FALSE(batch->Recalculate());
+    EXPECT_FALSE(batch->Changed());
+    EXPECT_FALSE(w.CurrentProject()->Changed());
+    EXPECT_EQ(*batch->Spacings()->Max(), 128.4f);
+    EXPECT_EQ(SolutionCount(*batch) + batch->Solutions_()->Count(), 6);
+    EXPECT_EQ(w.Children().solutions->spdSolutions().Model().MaxRows(), SolutionCount(*batch));
+  };
   runAndCancel(nullptr);
   EXPECT_EQ(w.ProjectLife()->SearchHost().ProgressWindow(), nullptr);
-  EXPECT_EQ(Status(), "");
   ASSERT_EQ(w.CurrentBatch(), batch);
-  EXPECT_TRUE(batch->SolutionsOfEarlierLists());
-  EXPECT_FALSE(batch->Recalculate());
-  EXPECT_FALSE(batch->Changed());
-  EXPECT_FALSE(w.CurrentProject()->Changed());
-  EXPECT_EQ(SolutionCount(*batch), listed);
-  EXPECT_EQ(list.MaxRows(), listed);
+  unchanged();
   Select(QStringLiteral("SOL"));
   SavePicture("endtoend_search_cancelled_kept.png");
 
   Click("ID_SaveProject");
   Click("ID_CloseProject");  // nothing unsaved: no question
+  const hvtest::Bytes saved = hvtest::ReadBytes(file.toStdString());
   AnswerOpen(file);
   Click("ID_OpenProject");
   batch = w.CurrentBatch();
   ASSERT_TRUE(batch);
-  EXPECT_TRUE(batch->SolutionsOfEarlierLists());
-  EXPECT_EQ(SolutionCount(*batch) + batch->Solutions_()->Count(), 6);
+  unchanged();
 
-  // Spacings up to 128.6: a changed search, whose solutions no longer stand.
+  // Spacings up to 128.6, cancelled: the search never had them.
   runAndCancel("128.6");
-  EXPECT_EQ(Status(), "");
-  EXPECT_TRUE(batch->Recalculate());
-  EXPECT_EQ(w.Children().solutions->spdSolutions().Model().MaxRows(), 0);
-  presenter_.AnswerMessage(hv::widgets::MessageAnswer::Yes);  // "Save it?"
-  Click("ID_CloseProject");
+  unchanged();
+  Click("ID_CloseProject");  // no question
   EXPECT_EQ(presenter_.Pending(), 0u);
   EXPECT_FALSE(w.CurrentProject());
-  AnswerOpen(file);
-  Click("ID_OpenProject");
-  batch = w.CurrentBatch();
-  ASSERT_TRUE(batch);
-  EXPECT_EQ(*batch->Spacings()->Max(), 128.6f);
-  EXPECT_EQ(batch->Solutions_()->Count(), 0);
-  EXPECT_EQ(w.Children().solutions->spdSolutions().Model().MaxRows(), 0);
+  EXPECT_EQ(hvtest::ReadBytes(file.toStdString()), saved);
   CheckClean();
 }
 

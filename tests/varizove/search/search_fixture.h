@@ -27,6 +27,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,6 +45,7 @@
 #include "engine/standards/standard_batch.h"
 #include "selection/fixture_manager.h"
 #include "support/temp_folder.h"
+#include "varizove/search/batch_handover.h"
 #include "varizove/search/frm_solutions_assistant.h"
 #include "varizove/search/search_host.h"
 #include "varizove/mainwindow/image_lists.h"
@@ -87,7 +89,7 @@ class RecordingHost : public varizove::SearchAssistantHost, private hv::IStandar
   RecordingHost() : hold_(progress_) { main.setObjectName(QStringLiteral("vedEdiradur")); }
   ~RecordingHost() override {
     delete progress_;
-    if (cookie_ && batch) batch->Events().Unadvise(cookie_).ignore();
+    if (const auto advised = advised_.lock()) advised->Events().Unadvise(cookie_).ignore();
   }
 
   QWidget* MainWindow() override { return &main; }
@@ -121,8 +123,13 @@ class RecordingHost : public varizove::SearchAssistantHost, private hv::IStandar
     cancel = new QPushButton(QStringLiteral("Cancel"), progress_);
     QObject::connect(cancel, &QPushButton::clicked, [this] { abort = true; });
     progress_->show();
-    if (batch && !cookie_) cookie_ = batch->Events().Advise(std::shared_ptr<hv::IStandardBatchEvents_>(
-                                 std::shared_ptr<void>(), static_cast<hv::IStandardBatchEvents_*>(this)));
+    // The progress of the batch the test holds now, one test may hold several.
+    if (batch && batch != advised_.lock()) {
+      if (const auto before = advised_.lock()) before->Events().Unadvise(cookie_).ignore();
+      cookie_ = batch->Events().Advise(std::shared_ptr<hv::IStandardBatchEvents_>(
+          std::shared_ptr<void>(), static_cast<hv::IStandardBatchEvents_*>(this)));
+      advised_ = batch;
+    }
   }
   void UnloadProgressWindow() override {
     log << QStringLiteral("UnloadProgressWindow");
@@ -151,11 +158,11 @@ class RecordingHost : public varizove::SearchAssistantHost, private hv::IStandar
   }
   hv::Status SaveProject() override {
     log << QStringLiteral("SaveProject");
-    return {};
+    return Saved();
   }
   hv::Status SaveProjectAs(const QString& name) override {
     log << QStringLiteral("SaveProjectAs '%1'").arg(name);
-    return {};
+    return Saved();
   }
 
   QWidget main;
@@ -171,11 +178,19 @@ class RecordingHost : public varizove::SearchAssistantHost, private hv::IStandar
   int rows = -1;
   int progressEvents = 0;
   std::optional<hv::Status> failFill;
+  // What a save answers (a file dialog cancelled, a disk full), and what it
+  // sees of the batch as it writes it.
+  hv::Status saveAnswer;
+  std::function<void(const hv::StandardBatch&)> onSave;
   std::function<void(int)> onProgress;  // the progress event's number, from 1
   QPushButton* cancel = nullptr;        // of the progress window while it is shown
   int Dropped() const { return hold_.dropped; }
 
  private:
+  hv::Status Saved() {
+    if (onSave && batch) onSave(*batch);
+    return saveAnswer;
+  }
   hv::Status Progress(std::int32_t, std::int32_t, bool& cancelled) override {
     ++progressEvents;
     if (onProgress) onProgress(progressEvents);
@@ -186,6 +201,7 @@ class RecordingHost : public varizove::SearchAssistantHost, private hv::IStandar
 
   QWidget* progress_ = nullptr;
   InputHoldFilter hold_;
+  std::weak_ptr<hv::StandardBatch> advised_;
   std::uint32_t cookie_ = 0;
 };
 
@@ -216,6 +232,16 @@ inline std::shared_ptr<hv::StandardBatch> SmallBatch(hv::hvStandardType type) {
   EXPECT_TRUE(batch->Overhangs()->Set(0.5f, 0.5f, 0).ok());
   EXPECT_TRUE(batch->Inclinations()->Set(0, 0, 0).ok());
   return batch;
+}
+
+// The entries written and put in place, as a search that completes or a save
+// that is written puts them: why they were refused, or none.
+inline std::optional<varizove::WriteFailure> WriteAndKeep(const varizove::BatchEntries& entries,
+                                                           hv::StandardBatch& batch,
+                                                           const varizove::ConstraintWriter& writer = {}) {
+  auto written = varizove::WriteBatch(entries, batch, writer);
+  if (written.draft) batch.ExchangeAllButSolutions_(*written.draft);
+  return written.failure;
 }
 
 // The control of `window` named `name`; a name no control or more than one

@@ -72,7 +72,7 @@ struct Assistant {
     return all;
   }
   std::optional<varizove::WriteFailure> WriteBack() {
-    return varizove::WriteBatch(
+    return searchtest::WriteAndKeep(
         model.Entries(Fixtures()), *batch,
         [this](hv::Constraint& c, hv::hvStandardType t) { return model.PanelToConstraint(c, t); });
   }

@@ -266,7 +266,7 @@ TEST(WriteBatch, RefusedEntriesLeaveTheBatchAsItWas) {
     BatchEntries e = EntriesOf(*batch);
     e.lane = QStringLiteral("4");  // a change that must not arrive
     c.edit(e);
-    const auto failure = WriteBatch(e, *batch, {});
+    const auto failure = searchtest::WriteAndKeep(e, *batch, {});
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->status, c.code);
     EXPECT_EQ(failure->description, QString::fromLatin1(c.description));
@@ -279,9 +279,30 @@ TEST(WriteBatch, RefusedEntriesLeaveTheBatchAsItWas) {
   ASSERT_TRUE(none->Arrangement(hv::hvUndefined).ok());
   BatchEntries e = EntriesOf(*none);
   e.arrangementIndex = -1;
-  const auto failure = WriteBatch(e, *none, {});
+  const auto failure = searchtest::WriteAndKeep(e, *none, {});
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->status, hv::Code::ArrangementNotDefined);
+}
+
+// Accepted entries go into a draft of the search, never into the search:
+// it keeps every byte and its solutions, the draft holds the entries and no
+// solution until it is exchanged in.
+TEST(WriteBatch, AcceptedEntriesGoIntoADraftNotIntoTheSearch) {
+  hvtest::SettingsScope settings;
+  auto batch = SmallBatch(hv::hvCEN2004Standard);
+  batch->ResetRecalculate(false);
+  ASSERT_TRUE((*batch->Solutions())->Add().ok());
+  const auto before = Bytes(*batch);
+  BatchEntries e = EntriesOf(*batch);
+  e.lane = QStringLiteral("4");
+  const WrittenEntries written = WriteBatch(e, *batch, {});
+  ASSERT_FALSE(written.failure);
+  ASSERT_TRUE(written.draft);
+  EXPECT_EQ(*written.draft->LaneWidth(), 4.0f);
+  EXPECT_TRUE(written.draft->Recalculate());
+  EXPECT_EQ(written.draft->Solutions_()->Count(), 0);
+  EXPECT_FALSE(batch->Recalculate());
+  EXPECT_EQ(Bytes(*batch), before);
 }
 
 // Entries the search would refuse or could not use: each is refused before
@@ -378,7 +399,7 @@ TEST(WriteBatch, HostileEntriesAreRefusedByTheirFieldBeforeAnyWrite) {
     EXPECT_EQ(refused->field, c.field);
     EXPECT_EQ(refused->place, c.place);
     EXPECT_TRUE(refused->refusal.contains(QString::fromLatin1(c.says))) << refused->refusal.toStdString();
-    const auto failure = WriteBatch(e, *batch, {});
+    const auto failure = searchtest::WriteAndKeep(e, *batch, {});
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->refusal, refused->refusal);
     EXPECT_EQ(Bytes(*batch), before);
@@ -405,7 +426,7 @@ TEST(WriteBatch, TheEdgesOfEachRangeAreTaken) {
     BatchEntries e = EntriesOf(*batch);
     edits[i](e);
     EXPECT_FALSE(CheckEntries(e, hv::hvCEN2004Standard));
-    const auto failure = WriteBatch(e, *batch, {});
+    const auto failure = searchtest::WriteAndKeep(e, *batch, {});
     EXPECT_FALSE(failure) << failure->refusal.toStdString() << " " << failure->status.value();
   }
 }
@@ -432,7 +453,7 @@ TEST(WriteBatch, TypedRangesReachTheSearchAsTyped) {
     auto batch = SmallBatch(hv::hvCEN2004Standard);
     BatchEntries e = EntriesOf(*batch);
     cases[i].edit(e);
-    const auto failure = WriteBatch(e, *batch, {});
+    const auto failure = searchtest::WriteAndKeep(e, *batch, {});
     ASSERT_FALSE(failure) << failure->refusal.toStdString();
     const auto list = cases[i].spacing ? batch->Spacings() : batch->Heights();
     ASSERT_EQ(list->Count().value_or(-1), cases[i].count);
@@ -446,7 +467,7 @@ TEST(WriteBatch, TheBatchsOwnRefusalNamesItsField) {
   auto batch = SmallBatch(hv::hvCEN2004Standard);
   BatchEntries e = EntriesOf(*batch);
   e.fixtures.clear();
-  const auto failure = WriteBatch(e, *batch, {});
+  const auto failure = searchtest::WriteAndKeep(e, *batch, {});
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->status, hv::Code::NoFixture);
   EXPECT_EQ(failure->field, BatchField::Luminaires);
@@ -461,7 +482,7 @@ TEST(WriteBatch, WhatEachStandardWrites) {
     e.arrangementIndex = 5;
     e.central = QStringLiteral("2.5");
     e.count = QStringLiteral("3");
-    ASSERT_FALSE(WriteBatch(e, *bs2, {}));
+    ASSERT_FALSE(searchtest::WriteAndKeep(e, *bs2, {}));
     EXPECT_EQ(bs2->Arrangement(), hv::hvTwin);
     EXPECT_EQ(*bs2->CentralReserve(), 2.5f);
     EXPECT_EQ(*bs2->CountLanes(), 3);
@@ -473,7 +494,7 @@ TEST(WriteBatch, WhatEachStandardWrites) {
     e.lane = QStringLiteral("8");
     e.count = QStringLiteral("not read");
     e.qo = QStringLiteral("not read");
-    ASSERT_FALSE(WriteBatch(e, *bs3, {}));
+    ASSERT_FALSE(searchtest::WriteAndKeep(e, *bs3, {}));
     EXPECT_EQ(bs3->RoadWidth(), 8.0f);
   }
   {
@@ -488,7 +509,7 @@ TEST(WriteBatch, WhatEachStandardWrites) {
     e.twoDirections = false;
     e.arrangementIndex = 6;
     e.central = QStringLiteral("3");
-    const auto failed = WriteBatch(e, *cen, {});
+    const auto failed = searchtest::WriteAndKeep(e, *cen, {});
     ASSERT_FALSE(failed) << std::hex << failed->status.value();
     EXPECT_EQ(*cen->Mode(), hv::hvModeB);
     EXPECT_EQ((*cen->RoadSurface())->Qo(), 0.07f);
@@ -507,7 +528,7 @@ TEST(WriteBatch, WhatEachStandardWrites) {
     e.hardShoulder = false;
     e.calc.cenMode = hv::hvModeA;
     e.qo = QStringLiteral("0.09");
-    ASSERT_FALSE(WriteBatch(e, *cen2004, {}));
+    ASSERT_FALSE(searchtest::WriteAndKeep(e, *cen2004, {}));
     EXPECT_FALSE(*cen2004->HasAEmergency());
     EXPECT_EQ(*cen2004->Emergency(), 0.0f);
     EXPECT_EQ(*cen2004->Mode(), hv::hvModeA);
@@ -523,12 +544,12 @@ TEST(WriteBatch, LuminairesAreOverwrittenInPlaceWhenTheCountStays) {
   ASSERT_TRUE((*batch->Fixtures()->Item(0))->Rotation(15).ok());
   BatchEntries e = EntriesOf(*batch);
   e.fixtures[0].Flux = 20;
-  ASSERT_FALSE(WriteBatch(e, *batch, {}));
+  ASSERT_FALSE(searchtest::WriteAndKeep(e, *batch, {}));
   EXPECT_EQ((*batch->Fixtures()->Item(0))->Flux(), 20.0f);
   EXPECT_EQ((*batch->Fixtures()->Item(0))->Rotation(), 15.0f);
 
   e.fixtures.push_back(e.fixtures[0]);
-  ASSERT_FALSE(WriteBatch(e, *batch, {}));
+  ASSERT_FALSE(searchtest::WriteAndKeep(e, *batch, {}));
   ASSERT_EQ(batch->Fixtures()->Count(), 2);
   EXPECT_EQ((*batch->Fixtures()->Item(0))->Rotation(), 0.0f);
 }
@@ -540,7 +561,7 @@ TEST(WriteBatch, ACatalogueRecordGivesItsNumberAFileRecordItsFile) {
   BatchEntries e = EntriesOf(*batch);
   e.fixtures[0].ID = 7;
   e.fixtures[0].Number = "asym";
-  const auto failure = WriteBatch(e, *batch, {});
+  const auto failure = searchtest::WriteAndKeep(e, *batch, {});
   ASSERT_FALSE(failure) << std::hex << failure->status.value();
   const auto catalogue = *batch->Fixtures()->Item(0);
   EXPECT_EQ(catalogue->ID(), 7);
@@ -550,7 +571,7 @@ TEST(WriteBatch, ACatalogueRecordGivesItsNumberAFileRecordItsFile) {
   e.fixtures[0].ID = 0;
   e.fixtures[0].Filename = searchtest::CalculationData("isotropic.mat");
   e.fixtures[0].Number = "not written";
-  ASSERT_FALSE(WriteBatch(e, *batch, {}));
+  ASSERT_FALSE(searchtest::WriteAndKeep(e, *batch, {}));
   const auto file = *batch->Fixtures()->Item(0);
   EXPECT_EQ(file->ID(), 0);
   EXPECT_TRUE(!file->Matrix() || file->Matrix()->empty() || *file->Matrix() == u"isotropic");
@@ -565,7 +586,7 @@ TEST(WriteBatch, TheConstraintFollowsApplicable) {
   BatchEntries e = EntriesOf(*batch);
   e.applicable = true;
   int written = 0;
-  ASSERT_FALSE(WriteBatch(e, *batch, [&](hv::Constraint& c, hv::hvStandardType type) {
+  ASSERT_FALSE(searchtest::WriteAndKeep(e, *batch, [&](hv::Constraint& c, hv::hvStandardType type) {
     ++written;
     EXPECT_TRUE(c.Applicable());
     EXPECT_EQ(type, hv::hvCEN2004Standard);
@@ -576,7 +597,7 @@ TEST(WriteBatch, TheConstraintFollowsApplicable) {
   EXPECT_EQ(*batch->Constraint()->LAve()->ToFloat(), 1.0f);
 
   e.applicable = false;
-  ASSERT_FALSE(WriteBatch(e, *batch, [&](hv::Constraint&, hv::hvStandardType) {
+  ASSERT_FALSE(searchtest::WriteAndKeep(e, *batch, [&](hv::Constraint&, hv::hvStandardType) {
     ++written;
     return hv::Status();
   }));

@@ -133,8 +133,9 @@ TEST_F(ConstraintsTab, TheApplicableSwitchEmptiesZeroesAndEnables) {
   EXPECT_EQ(f.Row(Q::TI).tolerance->Value(), 20);
   EXPECT_EQ(f.cboCategory->currentIndex(), -1);  // a category the list does not hold
   // It is the batch's own: the write gives it back.
-  ASSERT_TRUE(f->WriteBatch(*batch));
-  EXPECT_EQ(batch->Constraint()->Category(), hv::Text(u"Custom"));
+  const auto draft = f->WriteBatch(*batch);
+  ASSERT_TRUE(draft);
+  EXPECT_EQ(draft->Constraint()->Category(), hv::Text(u"Custom"));
 
   f->Model().EnableConstraint(false, true);
   for (Q q : {Q::EMin, Q::EAve, Q::LMin, Q::LAve, Q::EUo, Q::Uo, Q::Ul, Q::TI}) {
@@ -290,9 +291,10 @@ TEST_F(ConstraintsTab, ACENBatchStoresItsCategoriesWithTheHardShoulder) {
   EXPECT_EQ(Number(stored->LAve()), 1.5f);
   EXPECT_EQ(Number(stored->TI2()), 12.0f);
   // Writing the batch uses the CEN blocks, which have no hard shoulder.
-  ASSERT_TRUE(f->WriteBatch(*batch));
-  EXPECT_EQ(Number(batch->Constraint()->LAve()), 1.5f);
-  EXPECT_TRUE(batch->Constraint()->TI2()->IsEmpty());
+  const auto draft = f->WriteBatch(*batch);
+  ASSERT_TRUE(draft);
+  EXPECT_EQ(Number(draft->Constraint()->LAve()), 1.5f);
+  EXPECT_TRUE(draft->Constraint()->TI2()->IsEmpty());
 }
 
 TEST_F(ConstraintsTab, ARefusedToleranceOrAnUnreadableFileSavesNothing) {

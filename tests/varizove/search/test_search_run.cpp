@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/stream.h"
 #include "engine/core/variant.h"
+#include "engine/core/workers.h"
 #include "engine/standards/constraint.h"
 #include "platform/widgets/number_field.h"
 #include "search_fixture.h"
@@ -31,6 +33,13 @@ using varizove::frmSolutionsAssistant;
 using SearchRun = AssistantTest;
 
 AssistantWindow Form(QDialog& d) { return AssistantWindow(static_cast<frmSolutionsAssistant&>(d)); }
+
+// The search as a save writes it.
+std::vector<std::uint8_t> Bytes(hv::StandardBatch& batch) {
+  hv::MemoryStream stream;
+  EXPECT_TRUE(batch.Save(stream, false).ok());
+  return stream.Take();
+}
 
 // The window opened as the callers open it, answered by `actions`.
 void OpenWith(searchtest::RecordingHost& host, hvtest::ScriptedModalRun& run,
@@ -134,14 +143,15 @@ TEST_F(SearchRun, ACie140SearchWithoutASolutionSaysSo) {
 }
 
 // The user's own Cancel is no error: the search is as it was before the
-// run (here changed since its solutions, so it lists none, as a save would
-// write none), the progress window goes and nothing red is said.
+// run, the entries written for it included (the four solutions, current,
+// listed and printable, the spacings to 40), the progress window goes and
+// nothing red is said.
 TEST_F(SearchRun, CancelInTheProgressWindowLeavesTheSearchAsItWasAndSaysNoError) {
   hvtest::ScriptedModalRun run;
   host.batch = SmallBatch(hv::hvCEN2004Standard);
   ASSERT_TRUE(host.batch->Calculate().ok());
-  const std::int32_t found = (*host.batch->Solutions())->Count() + host.batch->Solutions_()->Count();
-  ASSERT_EQ(found, 4);
+  ASSERT_EQ((*host.batch->Solutions())->Count() + host.batch->Solutions_()->Count(), 4);
+  const std::vector<std::uint8_t> before = Bytes(*host.batch);
   host.onProgress = [&](int n) {
     if (n == 1) host.cancel->click();
   };
@@ -153,18 +163,75 @@ TEST_F(SearchRun, CancelInTheProgressWindowLeavesTheSearchAsItWasAndSaysNoError)
   EXPECT_TRUE(frmSolutionsAssistant::Loaded(host)->isHidden());
   EXPECT_EQ(host.progressEvents, 1);
   for (const auto& [text, kind] : status.messages) EXPECT_NE(kind, int(mdlGlobal::kError)) << text.toStdString();
-  EXPECT_TRUE(host.log.contains(QStringLiteral("FillAll 0")));
-  EXPECT_TRUE(host.log.contains(QStringLiteral("ShowBatchStatistics 6")));
+  const auto listed = (*host.batch->Solutions())->Count();
+  EXPECT_TRUE(host.log.contains(QStringLiteral("FillAll %1").arg(listed)));
+  EXPECT_TRUE(host.log.contains(QStringLiteral("ShowBatchStatistics 4")));
   EXPECT_TRUE(host.log.contains(QStringLiteral("UnloadProgressWindow")));
-  EXPECT_FALSE(host.tools.at(QStringLiteral("ID_Print")));
-  EXPECT_FALSE(host.tools.at(QStringLiteral("ID_ExportPDF")));
+  EXPECT_TRUE(host.tools.at(QStringLiteral("ID_Print")));
+  EXPECT_TRUE(host.tools.at(QStringLiteral("ID_ExportPDF")));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  // The four solutions are still held, for a run that completes to replace.
-  EXPECT_TRUE(host.batch->Recalculate());
-  const std::int32_t others = host.batch->Solutions_()->Count();
-  host.batch->ResetRecalculate(false);
-  EXPECT_EQ(others + (*host.batch->Solutions())->Count(), found);
+  EXPECT_FALSE(host.batch->Recalculate());
+  EXPECT_FALSE(host.batch->Changed());
+  EXPECT_EQ(*host.batch->Spacings()->Max(), 40.0f);
+  EXPECT_EQ(Bytes(*host.batch), before);
   delete frmSolutionsAssistant::Loaded(host);
+}
+
+// A search that fails on a file it cannot read says, over the main window
+// and in the status bar, which file and why, in the interface's language,
+// and leaves the search as it was: the luminaire's photometric file, then
+// the road's table, each gone at the first progress.
+TEST_F(SearchRun, AFailedSearchNamesTheFileItCouldNotReadAndChangesNothing) {
+  const std::int32_t threads = hv::WorkerThreads();
+  // One thread reads each file just after the progress before it.
+  ASSERT_TRUE(hv::WorkerThreads(1).ok());
+  ASSERT_TRUE(hv::EngineSetting().MatrixPath(hv::hvROADFormat, hv::Utf8ToUtf16(dir.Path().string() + "/")).ok());
+  const std::string luminaire = dir.File("own.mat"), table = dir.File("rtable.typ");
+  struct Case {
+    const char* name;
+    std::string gone;
+    QString said;
+  };
+  const Case cases[] = {
+      {"luminaire", luminaire,
+       QStringLiteral("The photometry of luminaire 1 cannot be read from \"%1\": the file does not exist")
+           .arg(QString::fromStdString(luminaire))},
+      {"road table", table,
+       QStringLiteral("The road surface table rtable cannot be read from \"%1\": the file does not exist")
+           .arg(QString::fromStdString(table))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    namespace fs = std::filesystem;
+    fs::copy_file(searchtest::CalculationData("asym.mat"), luminaire, fs::copy_options::overwrite_existing);
+    fs::copy_file(searchtest::CalculationData("rtable.typ"), table, fs::copy_options::overwrite_existing);
+    host.batch = SmallBatch(hv::hvCEN2004Standard);
+    ASSERT_TRUE((*host.batch->Fixtures()->Item(0))->Filename(hv::Utf8ToUtf16(luminaire)).ok());
+    ASSERT_TRUE(host.batch->Calculate().ok());
+    const std::vector<std::uint8_t> before = Bytes(*host.batch);
+    host.progressEvents = 0;
+    host.onProgress = [&](int n) {
+      if (n == 1) fs::remove(c.gone);
+    };
+    hvtest::ScriptedModalRun run;
+    ScriptedPresenter presenter;
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    OpenWith(host, run, {[&](QDialog& d) {
+                           ASSERT_TRUE(Form(d).txtMaxSpacing->SetText(QStringLiteral("50")).ok());
+                           run.Answer(QStringLiteral("frmSolutionsAssistant"),
+                                      {[](QDialog& again) { Form(again)->cmdCancel_Click(); }});
+                           Form(d)->cmdCalculate_Click();
+                         }});
+    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.said);
+    EXPECT_NE(std::find(status.messages.begin(), status.messages.end(), std::make_pair(c.said, int(mdlGlobal::kError))),
+              status.messages.end());
+    EXPECT_FALSE(host.batch->Recalculate());
+    EXPECT_EQ(*host.batch->Spacings()->Max(), 40.0f);
+    EXPECT_EQ(Bytes(*host.batch), before);
+    delete frmSolutionsAssistant::Loaded(host);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  ASSERT_TRUE(hv::WorkerThreads(threads).ok());
 }
 
 // A failure of the list while a cancelled run is shown is said, and the
@@ -368,30 +435,48 @@ TEST_F(SearchRun, InputToTheMainWindowIsHeldWhileTheProgressWindowsCancelWorks) 
   delete frmSolutionsAssistant::Loaded(host);
 }
 
-// Save and Save as write the entries, show the search as it then stands
-// (what the file will hold), then save.
-TEST_F(SearchRun, SaveAndSaveAsWriteTheEntriesShowThemThenSave) {
+// Save and Save as put the entries in the search for the save (the file gets
+// them), keep them once it is written and show the search as it then stands;
+// a save that is cancelled or fails gives the search back as it was.
+TEST_F(SearchRun, SaveAndSaveAsKeepTheEntriesOnlyOnceTheFileIsWritten) {
   host.batch = SmallBatch(hv::hvCEN2004Standard);
   ASSERT_TRUE(host.batch->Calculate().ok());
   AssistantWindow& f = Load(host.batch);
-  // Nothing changed: the four solutions are listed and saved.
+  // Nothing changed: the four solutions are saved and listed.
   f->cmdSave_Click();
-  EXPECT_EQ(host.log, QStringList({"FillAll 4", "ShowBatchStatistics 4", "SaveProject"}));
+  EXPECT_EQ(host.log, QStringList({"SaveProject", "FillAll 4", "ShowBatchStatistics 4"}));
   EXPECT_TRUE(host.tools.at(QStringLiteral("ID_Print")));
-  // A changed list: the file will hold no solution, and the list shows none.
-  host.log.clear();
+
+  // A changed list whose save does not go through (its dialog cancelled, a
+  // full disk): the save sees the entries, the search keeps none of them.
   ASSERT_TRUE(f.txtMaxHeight->SetText(QStringLiteral("12")).ok());
+  const std::vector<std::uint8_t> before = Bytes(*host.batch);
+  float seen = 0;
+  host.onSave = [&](const hv::StandardBatch& b) { seen = *b.Heights()->Max(); };
+  for (const hv::Status answer : {hv::Status(hv::Code::E_FAIL), hv::Status(hv::Code::STG_E_MEDIUMFULL)}) {
+    host.log.clear();
+    host.saveAnswer = answer;
+    hv::testing::ScriptedPresenter presenter;  // the failure beeps
+    f->cmdSaveAs_Click();
+    EXPECT_EQ(host.log, QStringList({"SaveProjectAs ''"}));
+    EXPECT_EQ(seen, 12.0f);
+    EXPECT_FALSE(host.batch->Recalculate());
+    EXPECT_FALSE(host.batch->Changed());
+    EXPECT_EQ(Bytes(*host.batch), before);
+  }
+  // Written: the file holds no solution, and the list shows none.
+  host.log.clear();
+  host.saveAnswer = hv::Status();
   f->cmdSaveAs_Click();
-  EXPECT_EQ(host.log, QStringList({"FillAll 0", "ShowBatchStatistics 6", "SaveProjectAs ''"}));
+  EXPECT_EQ(host.log, QStringList({"SaveProjectAs ''", "FillAll 0", "ShowBatchStatistics 6"}));
   EXPECT_FALSE(host.tools.at(QStringLiteral("ID_Print")));
   EXPECT_EQ(*host.batch->Heights()->Max(), 12.0f);
   host.projectFile = QStringLiteral("/roads/a.prj");
   f->cmdSaveAs_Click();
-  EXPECT_EQ(host.log.back(), QStringLiteral("SaveProjectAs '/roads/a.prj'"));
-  f->cmdSave_Click();
-  EXPECT_EQ(host.log.back(), QStringLiteral("SaveProject"));
+  EXPECT_EQ(host.log.back(), QStringLiteral("ShowBatchStatistics 6"));
+  EXPECT_TRUE(host.log.contains(QStringLiteral("SaveProjectAs '/roads/a.prj'")));
   ASSERT_TRUE(f.txtMaxHeight->SetText(QStringLiteral("1")).ok());  // below its minimum
-  ScriptedPresenter presenter;
+  hv::testing::ScriptedPresenter presenter;
   presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
   const auto logged = host.log.size();
   f->cmdSave_Click();

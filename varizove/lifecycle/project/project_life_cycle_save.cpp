@@ -2,10 +2,15 @@
 #include <QFile>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 #include "engine/hvcompute.h"
 #include "engine/photometry/file_name_limit.h"
 #include "platform/cad/drawing_geometry.h"
 #include "platform/cad/dxf.h"
+#include "platform/jobs/job.h"
+#include "platform/widgets/job_window.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/lifecycle/project/life_cycle_host.h"
 #include "varizove/lifecycle/project/life_cycle_support.h"
@@ -47,6 +52,44 @@ constexpr std::int32_t kNameTooLong = 9563;
 constexpr std::int32_t kNoDrawingRead = 9687;
 constexpr std::int32_t kTooMuchToDraw = 9840;
 constexpr std::int32_t kInsertsItself = 9841;
+
+// The save's progress window: "Save", the megabytes written, Cancel.
+constexpr std::int32_t kSavedCount = 9800;
+constexpr std::int32_t kCancel = 61;
+// A save that ends within this time shows no window.
+constexpr int kQuietSaveMs = 250;
+
+// The project written to `name` (none: its own file) on a job of its own, so
+// that the window answers while a large search is written: the image is made
+// here, on the window's thread, the job writes it beside the file there and
+// puts it in place. The window appears only for a save that lasts; its
+// Cancel writes nothing (E_ABORT, the file on disk as it was). Where no
+// thread can be had, the file is written here.
+hv::Status WriteProject(hv::Project& project, const hv::Text& name) {
+  HV_ASSIGN(hv::Project::FileImage made, project.SaveImage_(hv::hvCompoundProjectFileFormat, name));
+  const auto image = std::make_shared<const hv::Project::FileImage>(std::move(made));
+  std::optional<hv::Status> written;
+  const auto megabytes = [](std::uint64_t bytes) {
+    return static_cast<std::int64_t>((bytes + (1u << 20) - 1) >> 20);
+  };
+  hv::widgets::JobWindowTexts texts;
+  texts.objectName = QStringLiteral("frmSaveProgress");
+  texts.title = mdlGlobal::UIText(kSaveTitle, QStringLiteral("Save"));
+  texts.count = mdlGlobal::UIText(kSavedCount, QStringLiteral("%1 of %2 MB written"));
+  texts.cancel = mdlGlobal::UIText(kCancel, QStringLiteral("Cancel"));
+  texts.showAfterMs = kQuietSaveMs;
+  (void)hv::widgets::RunJobWithWindow(
+      texts, megabytes(image->contents.size()), [image, &written, megabytes](hv::jobs::JobContext& context) {
+        written = hv::Project::WriteImage_(*image, [&](std::uint64_t done, std::uint64_t total) {
+          context.Report(megabytes(done), megabytes(total));
+          return !context.StopRequested();
+        });
+        return *written != hv::Code::E_ABORT;
+      });
+  if (!written) written = hv::Project::WriteImage_(*image);
+  if (written->ok()) project.Saved_(*image);
+  return *written;
+}
 
 QString Unexpected(const hv::Status& status) {
   return mdlGlobal::UIText(kUnexpected) + QStringLiteral(" (0x") +
@@ -144,9 +187,7 @@ bool ProjectLifeCycle::SaveProject() {
   if (!project) return false;
   const hv::Text name = project->Filename();
   if (!name || name->empty()) return SaveProjectAs(QString());
-  return SaveReplacingDamaged(QString::fromStdU16String(*name), [&project] {
-    return project->Save(hv::hvCompoundProjectFileFormat);
-  });
+  return SaveReplacingDamaged(QString::fromStdU16String(*name), [&project] { return WriteProject(*project, {}); });
 }
 
 bool ProjectLifeCycle::SaveReplacingDamaged(const QString& file, const std::function<hv::Status()>& save) {
@@ -157,6 +198,8 @@ bool ProjectLifeCycle::SaveReplacingDamaged(const QString& file, const std::func
     saved = replaced.status;
     keptAs = replaced.keptAs;
   }
+  // The user's own Cancel: nothing written, nothing to say.
+  if (saved == hv::Code::E_ABORT) return false;
   if (saved.failed()) {
     Report(WriteFailureText(file, saved), mdlGlobal::kError);
     return false;
@@ -180,9 +223,7 @@ bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
   if (!chosen || chosen->isEmpty()) return false;
 
   // The engine replaces the file whole: a failed save leaves the one there.
-  if (!SaveReplacingDamaged(*chosen, [&] {
-        return project->Save(hv::hvCompoundProjectFileFormat, hv::Text(chosen->toStdU16String()));
-      }))
+  if (!SaveReplacingDamaged(*chosen, [&] { return WriteProject(*project, hv::Text(chosen->toStdU16String())); }))
     return false;
   host_.AddRecent(*chosen);
   SetCaption(FileCaption());
