@@ -90,13 +90,15 @@ NumberField::NumberField(const NumberRule& rule, bool whole, QWidget* parent)
 
 QString NumberField::Separator() const { return locale().decimalPoint(); }
 
+QString NumberField::ShownText() const { return ShowNumber(value_, ShownDecimals(value_, rule_), Separator()); }
+
 void NumberField::Show() {
-  setText(ShowNumber(value_, rule_.decimals, Separator()));
+  setText(ShownText());
   typed_ = false;
 }
 
 bool NumberField::Accepted() const {
-  return (!typed_ && text() == ShowNumber(value_, rule_.decimals, Separator())) ||
+  return (!typed_ && text() == ShownText()) ||
          AcceptedInput(text(), rule_, Separator()).has_value();
 }
 
@@ -224,7 +226,7 @@ void NumberField::OnEdited(const QString& text) {
 }
 
 void NumberField::FinishInput() {
-  if (!typed_ && text() == ShowNumber(value_, rule_.decimals, Separator())) return;
+  if (!typed_ && text() == ShownText()) return;
   if (!Accepted()) {
     Refuse();
     Beep();
