@@ -190,6 +190,10 @@ void hvMatrixBrowser::Build() {
   fluxUnit->setObjectName("lblFluxUnit");
   auto* browse = new QPushButton(QStringLiteral("..."), file);
   browse->setObjectName("cmdBrowse");
+  // Enter in the file row chooses the file typed there: in a window without
+  // a default button of its own, this one would otherwise take the key and
+  // open the file dialog instead.
+  browse->setAutoDefault(false);
   auto* fileLayout = new QHBoxLayout(file);
   for (QWidget* w : std::initializer_list<QWidget*>{fileLabel, fileName_, browse, formatLabel,
                                                     fileFormat_, fluxLabel, fileFlux_, fluxUnit})
@@ -413,7 +417,13 @@ void hvMatrixBrowser::Build() {
     // unrounded.
     connect(field, &widgets::NumberField::changed, this, [this, field, set] {
       if (showingFactors_ || field->isReadOnly()) return;
-      if (const auto value = field->Value()) (void)(model_.*set)(static_cast<float>(*value));
+      const auto value = field->Value();
+      if (!value) return;
+      // The luminaires' refresh leaves the text being typed as it is: "1" is
+      // taken on the way to "1e308", which the field then refuses whole.
+      typing_ = field;
+      (void)(model_.*set)(static_cast<float>(*value));
+      typing_ = nullptr;
     });
   };
   typed(lmf_, &MatrixBrowserModel::SetUserLMF);
@@ -699,10 +709,10 @@ void hvMatrixBrowser::RefreshFactors() {
   // Where the catalogue has no LMF row, 1.00 would pass for a factor read
   // from it: the field says that none applies.
   const bool noRow = model_.CurrentHasNoLMFRow();
-  const auto show = [](widgets::DecimalField& field, std::optional<float> value) {
+  const auto show = [this](widgets::DecimalField& field, std::optional<float> value) {
     // A factor being typed is the user's, and one the field refused stays
     // for the user to mend: Ok then names it.
-    if (!field.isReadOnly() && (field.hasFocus() || !field.Accepted())) return;
+    if (!field.isReadOnly() && (field.hasFocus() || !field.Accepted() || &field == typing_)) return;
     (void)field.SetValue(value ? std::optional<double>(*value) : std::nullopt);
   };
   showingFactors_ = true;

@@ -134,6 +134,8 @@ class hvMatrixBrowser : public QWidget {
   widgets::DecimalField* mf_ = nullptr;
   // While the window writes the factors it shows: not the user's typing.
   bool showingFactors_ = false;
+  // The factor field whose typed value the luminaires are taking.
+  widgets::DecimalField* typing_ = nullptr;
   QLabel* picture_ = nullptr;
   QLabel* description_ = nullptr;
   photometric::DiagramWidget* diagram_ = nullptr;

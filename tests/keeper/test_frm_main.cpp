@@ -623,7 +623,7 @@ class MainWindowInput : public MainWindow {
   // The window in maintainer mode, shown and active, on the tab `tab`, in
   // the language of the text library `language`.
   std::unique_ptr<FrmMain> Shown(FrmMain::Tab tab, const std::string& language = "FixtureTextUK.dll") {
-    Velluce(SmallCatalogue() + "\n[MatrixPath]\nIES=" + dir_.File("IES") + "/\n");
+    Velluce(SmallCatalogue() + "\n[MatrixPath]\nIES=" + dir_.File("IES") + "/\nEUL=" + dir_.File("EULUM") + "/\n");
     Keeper("[Settings]\nUpdateDB=281739\nLanguageDLL=" + language + "\n");
     auto w = Start();
     w->show();

@@ -161,10 +161,19 @@ void ObserverDialogModel::WriteFields(hv::FullObserver& copy) const {
     }
     ThrowIfFailed(copy.Rau(FieldNumber(txtRau)));
   }
-  // The list left as read is not written again. A changed one is: each
-  // entry left as read with the angle the observer held, to the bit (read
-  // back through degrees it would come back a step off), each other as typed.
-  if (directions.Entries() == storedDirections) return;
+  // The list left as read is not written again into the observer it was
+  // read from. Else each entry left as read goes in with the angle the
+  // observer held, to the bit (read back through degrees it would come back
+  // a step off), each other as typed.
+  const auto holdsRead = [&] {
+    if (copy.Count() != static_cast<std::int32_t>(storedRadians.size())) return false;
+    for (std::int32_t i = 0; i < copy.Count(); ++i) {
+      const auto held = copy.Direction_(i);
+      if (!held.ok() || *held != storedRadians[static_cast<std::size_t>(i)]) return false;
+    }
+    return true;
+  };
+  if (directions.Entries() == storedDirections && holdsRead()) return;
   const bool degrees = hv::EngineSetting().AngleUnit() == hv::hvDegrees;
   std::vector<float> radians;
   std::vector<bool> used(storedRadians.size(), false);

@@ -272,8 +272,7 @@ TEST_F(FluxRule, ThePanesChooser) {
 // The groups list: a row's luminaire cell opens the chooser; the row's flux
 // cell shows what the chooser gave, and Ok hands it to the group.
 TEST_F(FluxRule, TheGroupsList) {
-  const auto fixture = OpenOneLuminaire();
-  ASSERT_TRUE(fixture);
+  ASSERT_TRUE(OpenOneLuminaire());
   for (const FluxFile& f : kFluxFiles)
     for (const Route& route : kRoutes) {
       SCOPED_TRACE(std::string(f.file) + ", " + route.name);
@@ -295,7 +294,12 @@ TEST_F(FluxRule, TheGroupsList) {
                     }});
       Click("ID_AssistantGroups");
       EXPECT_NEAR(Shown(row), Shown(shown), 0.0005) << row.toStdString();
-      ExpectLit(*fixture, row, f, LampOf(route));
+      // The list writes its copy of the configuration back: the group's
+      // luminaire is a new object.
+      const auto written = W().CurrentProject()->Configurations()->Item(0).value()->GroupsLuminaires()->Item(0).value();
+      ExpectLit(*written->Fixture().value(), row, f, LampOf(route));
+      const double below = hvtest::BelowAt10m(f, hvtest::FluxOf(f, LampOf(route)));
+      EXPECT_NEAR(Below(), below, below * 1e-4);
     }
   CheckClean();
 }
