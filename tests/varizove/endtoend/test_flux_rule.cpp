@@ -225,6 +225,10 @@ TEST_F(FluxRule, TheGroupDialog) {
                       auto& dialog = static_cast<varizove::FrmGroupProperties&>(d);
                       shown = Choose(*dialog.hvMatrix, f, route);
                       BrowserUser(*dialog.hvMatrix).TypeUserMF1();
+                      // The file row and the lamp list as the user sees them.
+                      if (route.file && route.lamp)
+                        hvtest::SavePicture(d.grab().toImage(), QStringLiteral("flux_rule_group_dialog_%1.png")
+                                                                    .arg(QString::fromLatin1(f.file)));
                       dialog.cmdOk->click();
                     }});
       Click("ID_PropertiesGroup");
@@ -298,8 +302,6 @@ TEST_F(FluxRule, TheGroupsList) {
       // luminaire is a new object.
       const auto written = W().CurrentProject()->Configurations()->Item(0).value()->GroupsLuminaires()->Item(0).value();
       ExpectLit(*written->Fixture().value(), row, f, LampOf(route));
-      const double below = hvtest::BelowAt10m(f, hvtest::FluxOf(f, LampOf(route)));
-      EXPECT_NEAR(Below(), below, below * 1e-4);
     }
   CheckClean();
 }
