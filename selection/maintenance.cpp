@@ -63,6 +63,8 @@ MaintenanceFrame FrameFromPreset(const hvFixture& record, std::optional<float> c
 
 // A factor of 0 lights nothing, and the calculation then finds no luminaire:
 // the first factor two decimals hold, as the properties pane's MF row takes.
-bool ValidTypedFactor(float value) { return value >= 0.01f && value <= 1.0f; }
+bool ValidTypedFactor(float value) {
+  return value >= static_cast<float>(kLeastTypedFactor) && value <= static_cast<float>(kLargestTypedFactor);
+}
 
 }  // namespace hv::selection

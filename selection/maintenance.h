@@ -49,6 +49,9 @@ MaintenanceFactors ComputeFactors(const hvFixtureManager& manager, const Mainten
 MaintenanceFrame FrameFromPreset(const hvFixture& record, std::optional<float> catalogueLMF,
                                  MaintenanceFrame frame);
 
+// What a typed factor takes: a luminaire of factor 0 gives no light.
+constexpr double kLeastTypedFactor = 0.01, kLargestTypedFactor = 1.0;
+constexpr int kFactorDecimals = 2;
 // Whether a typed factor is acceptable.
 bool ValidTypedFactor(float value);
 

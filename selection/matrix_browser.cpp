@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include "controls/photometric/diagramwidget.h"
 #include "controls/photometric/polardiagram.h"
 #include "platform/widgets/list_keys.h"
+#include "platform/widgets/number_field.h"
 #include "selection/catalogue_list.h"
 
 namespace hv::selection {
@@ -188,6 +190,10 @@ void hvMatrixBrowser::Build() {
   fluxUnit->setObjectName("lblFluxUnit");
   auto* browse = new QPushButton(QStringLiteral("..."), file);
   browse->setObjectName("cmdBrowse");
+  // Enter in the file row chooses the file typed there: in a window without
+  // a default button of its own, this one would otherwise take the key and
+  // open the file dialog instead.
+  browse->setAutoDefault(false);
   auto* fileLayout = new QHBoxLayout(file);
   for (QWidget* w : std::initializer_list<QWidget*>{fileLabel, fileName_, browse, formatLabel,
                                                     fileFormat_, fluxLabel, fileFlux_, fluxUnit})
@@ -210,17 +216,22 @@ void hvMatrixBrowser::Build() {
   // The host fills the lists after the window has shown: measured at the
   // first show, "12 Month" would keep the width of an empty list.
   for (QComboBox* box : {pollution_, cleaning_, hours_}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  lmf_ = new QLineEdit(maintenance);
-  lmf_->setObjectName("txtLMF");
+  // A typed factor is refused by the field's name and range, at the field
+  // and at the window's Ok, never dropped.
+  const auto factorField = [maintenance](const char* name) {
+    auto* field = new widgets::DecimalField(maintenance);
+    field->setObjectName(name);
+    (void)field->SetRange(kLeastTypedFactor, kLargestTypedFactor);
+    (void)field->SetDecimals(kFactorDecimals);
+    field->SetMayBeEmpty(false);
+    return field;
+  };
+  lmf_ = factorField("txtLMF");
+  mf_ = factorField("txtMF");
   ldf_ = new QLineEdit(maintenance);
-  mf_ = new QLineEdit(maintenance);
   ldf_->setReadOnly(true);
-  // A factor shows whole beside the lists, which now keep their entries' width.
-  for (QLineEdit* edit : {lmf_, ldf_, mf_})
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("1.0000")) + 16);
-  for (QLineEdit* edit : {lmf_, mf_}) edit->setValidator(new QDoubleValidator(0.0, 1.0, 4, edit));
   // A factor shows whole, whatever the lists above take of the row.
-  for (QLineEdit* edit : {lmf_, ldf_, mf_})
+  for (QLineEdit* edit : {static_cast<QLineEdit*>(lmf_), ldf_, static_cast<QLineEdit*>(mf_)})
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("1.0000")) + 16);
   QLabel* labels[6];
   for (QLabel*& label : labels) label = new QLabel(maintenance);
@@ -308,8 +319,15 @@ void hvMatrixBrowser::Build() {
       {hvIDFile, setTitle(file)},
       {hvIDCount, setText(countLabel)},
       {hvIDGlobalMF, setText(modes_->button(0))},
-      {hvIDUserLMF, setText(modes_->button(1))},
-      {hvIDUserMF, setText(modes_->button(2))},
+      // A refused factor is named by its option.
+      {hvIDUserLMF, [set = setText(modes_->button(1)), this](const QString& t) {
+         set(t);
+         lmf_->SetCaption(t);
+       }},
+      {hvIDUserMF, [set = setText(modes_->button(2)), this](const QString& t) {
+         set(t);
+         mf_->SetCaption(t);
+       }},
       {hvIDFindMatrix, setText(findLabel)},
       {hvIDFixture, headers({{table_, 1}})},
       {hvIDProtector, headers({{table_, 2}})},
@@ -372,9 +390,11 @@ void hvMatrixBrowser::Build() {
   connect(lampList_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) {
             if (syncing_) return;
-            // The file shown takes the lamp, or the next file chosen may.
-            if (const auto flux = model_.SetFileLamp(index.row()))
-              fileFlux_->setText(QLocale().toString(*flux, 'f', 3));
+            // The file shown takes the lamp, or the next file chosen may; the
+            // field shows the file's flux, never a lamp's the luminaire shown
+            // does not get.
+            const auto flux = model_.SetFileLamp(index.row());
+            fileFlux_->setText(flux ? QLocale().toString(*flux, 'f', 3) : QString());
           });
   connect(fileName_, &QLineEdit::returnPressed, this, [this] { (void)ChooseFileOfRow(); });
   // A flux typed after the file was chosen is the one its record keeps.
@@ -391,14 +411,19 @@ void hvMatrixBrowser::Build() {
     const int hours = hours_->currentData().toInt();
     model_.SetHours(hours > 0 ? std::optional<std::int32_t>(hours) : std::nullopt);
   });
-  const auto typed = [this](QLineEdit* edit, bool (MatrixBrowserModel::*set)(float)) {
-    connect(edit, &QLineEdit::editingFinished, this, [this, edit, set] {
-      // Leaving the field untouched keeps the factor unrounded.
-      if (!edit->isModified()) return;
-      edit->setModified(false);
-      bool ok = false;
-      const float value = QLocale().toFloat(edit->text(), &ok);
-      if (!ok || !(model_.*set)(value)) RefreshFactors();
+  const auto typed = [this](widgets::DecimalField* field, bool (MatrixBrowserModel::*set)(float)) {
+    // A value the user types and the field takes goes to the luminaires at
+    // once, whatever ends the input; a field left untouched keeps the factor
+    // unrounded.
+    connect(field, &widgets::NumberField::changed, this, [this, field, set] {
+      if (showingFactors_ || field->isReadOnly()) return;
+      const auto value = field->Value();
+      if (!value) return;
+      // The luminaires' refresh leaves the text being typed as it is: "1" is
+      // taken on the way to "1e308", which the field then refuses whole.
+      typing_ = field;
+      (void)(model_.*set)(static_cast<float>(*value));
+      typing_ = nullptr;
     });
   };
   typed(lmf_, &MatrixBrowserModel::SetUserLMF);
@@ -635,6 +660,14 @@ void hvMatrixBrowser::RefreshCurrent() {
     if (current->Fmt >= 1 && current->Fmt <= fileFormat_->count())
       fileFormat_->setCurrentIndex(current->Fmt - 1);
     fileFlux_->setText(QLocale().toString(current->Flux, 'f', 3));
+  } else {
+    // The luminaire shown is not the file row's: its flux is in its list row,
+    // and the file row keeps only a flux the user typed for the next file.
+    const auto ahead = model_.FluxAhead();
+    fileFlux_->setText(ahead ? QLocale().toString(*ahead, 'f', 3) : QString());
+    fileFlux_->setModified(false);
+    fileFlux_->setPlaceholderText(QString());
+    fileFlux_->setToolTip(QString());
   }
   model_.FillPreview(*preview_);
   diagram_->update();
@@ -676,13 +709,24 @@ void hvMatrixBrowser::RefreshFactors() {
   // Where the catalogue has no LMF row, 1.00 would pass for a factor read
   // from it: the field says that none applies.
   const bool noRow = model_.CurrentHasNoLMFRow();
-  lmf_->setText(noRow     ? QStringLiteral("\u2014")
-                : current ? Factor(current->LMF)
-                : frame.mode == hvMFMode::UserLMF ? Factor(frame.userLMF)
-                                                  : QString());
+  const auto show = [this](widgets::DecimalField& field, std::optional<float> value) {
+    // A factor being typed is the user's, and one the field refused stays
+    // for the user to mend: Ok then names it.
+    if (!field.isReadOnly() && (field.hasFocus() || !field.Accepted() || &field == typing_)) return;
+    (void)field.SetValue(value ? std::optional<double>(*value) : std::nullopt);
+  };
+  showingFactors_ = true;
+  show(*lmf_, noRow     ? std::nullopt
+              : current ? std::optional<float>(current->LMF)
+              : frame.mode == hvMFMode::UserLMF ? std::optional<float>(frame.userLMF)
+                                                : std::nullopt);
+  lmf_->setPlaceholderText(noRow ? QStringLiteral("\u2014") : QString());
   lmf_->setToolTip(noRow ? noLMFRow_ : QString());
   ldf_->setText(current ? Factor(current->LDF) : QString());
-  mf_->setText(current ? Factor(current->MF) : frame.mode == hvMFMode::UserMF ? Factor(frame.userMF) : QString());
+  show(*mf_, current                         ? std::optional<float>(current->MF)
+             : frame.mode == hvMFMode::UserMF ? std::optional<float>(frame.userMF)
+                                              : std::nullopt);
+  showingFactors_ = false;
 }
 
 }  // namespace hv::selection

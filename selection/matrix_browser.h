@@ -31,6 +31,9 @@ namespace hv::photometric {
 class DiagramWidget;
 class PolarDiagram;
 }  // namespace hv::photometric
+namespace hv::widgets {
+class DecimalField;
+}
 
 namespace hv::selection {
 
@@ -124,11 +127,15 @@ class hvMatrixBrowser : public QWidget {
   QComboBox* pollution_ = nullptr;
   QComboBox* cleaning_ = nullptr;
   QComboBox* hours_ = nullptr;
-  QLineEdit* lmf_ = nullptr;
+  widgets::DecimalField* lmf_ = nullptr;
   QString noLMFRow_;
   QString fluxToTypeTip_, ownFluxTip_, typeFlux_;
   QLineEdit* ldf_ = nullptr;
-  QLineEdit* mf_ = nullptr;
+  widgets::DecimalField* mf_ = nullptr;
+  // While the window writes the factors it shows: not the user's typing.
+  bool showingFactors_ = false;
+  // The factor field whose typed value the luminaires are taking.
+  widgets::DecimalField* typing_ = nullptr;
   QLabel* picture_ = nullptr;
   QLabel* description_ = nullptr;
   photometric::DiagramWidget* diagram_ = nullptr;

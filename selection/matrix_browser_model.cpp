@@ -285,24 +285,28 @@ std::optional<float> MatrixBrowserModel::SetFileLamp(int index) {
   const catalog::LampRow* lamp = LampAt(index);
   const bool forFile = current_ && current_->ID < 1;
   if (!forFile) {
+    // The luminaire shown keeps its own lamp: no flux of this one is its.
     lampAhead_ = lamp ? index : -1;
-    return lamp ? lamp->dFlux : std::nullopt;
+    return std::nullopt;
   }
   if (!lamp) {
     if (lampFor_.lock() == current_) lampIndex_ = -1;
-    return std::nullopt;
+    return current_->Flux;
   }
-  // The file shown takes the lamp: it is the user's word for this file.
+  // The file shown takes the lamp: it is the user's word for this file. A
+  // file of absolute photometry holds its luminaire's own light: the lamp
+  // names its source and wattage, its flux would scale that light wrongly.
   lampFor_ = current_;
   lampIndex_ = index;
   typedFor_ = current_;
-  current_->Flux = lamp->dFlux.value_or(0.0f);
+  if (!OwnFluxOfFile(current_->Filename, static_cast<hvMatrixFormat>(current_->Fmt)))
+    current_->Flux = lamp->dFlux.value_or(0.0f);
   current_->Source = lamp->cSource.value_or("");
   current_->Wattage = lamp->nWattage.value_or(0);
   ApplyFrame(*current_);
   fileFluxToType_ = !(current_->Flux > 0);
   RaiseChanged();
-  return lamp->dFlux;
+  return current_->Flux;
 }
 
 int MatrixBrowserModel::FileLampIndex() const {
@@ -339,10 +343,10 @@ bool MatrixBrowserModel::ChooseFile(const std::string& name, std::int32_t format
     r.Wattage = current_->Wattage;
   } else if (stated.kind == FileLampFlux::Kind::Stated) {
     flux = static_cast<float>(stated.klm);
-  } else if (ownFlux) {
-    flux = *ownFlux;
-  } else if (ahead || lampAhead) {
-    flux = ahead ? *ahead : lampAhead->dFlux.value_or(0.0f);
+  } else if (ownFlux || ahead || lampAhead) {
+    // Absolute photometry keeps its own flux whatever lamp was picked ahead;
+    // the lamp still names its source and wattage.
+    flux = ownFlux ? *ownFlux : ahead ? *ahead : lampAhead->dFlux.value_or(0.0f);
     if (lampAhead) {
       r.Source = lampAhead->cSource.value_or("");
       r.Wattage = lampAhead->nWattage.value_or(0);

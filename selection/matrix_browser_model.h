@@ -105,8 +105,9 @@ class MatrixBrowserModel {
   // of a lamp picked while no file record was current; none, and
   // FileFluxToType() tells that the user must still give it. A lamp picked
   // before choosing the file gives the record its source and wattage where
-  // the file states no flux. A flux the program showed, or a lamp or flux
-  // the user gave, for the file chosen before is never carried over.
+  // the file states no lamp flux (absolute photometry included). A flux the
+  // program showed, or a lamp or flux the user gave, for the file chosen
+  // before is never carried over.
   bool ChooseFile(const std::string& name, std::int32_t format, float typed = 0.0f);
   // True while the current file record has no flux (absolute photometry, or a
   // format that states none, and nothing typed).
@@ -120,11 +121,16 @@ class MatrixBrowserModel {
   // catalogue luminaire or none, it waits for a file that gives none and
   // answers false; false for a negative flux.
   bool SetFileFlux(float flux);
-  // A lamp of Lamps() picked in the lamp list (-1 none); answers its flux.
-  // Picked while a file record is current, that record takes the lamp: its
-  // flux, source and wattage, and the factors that follow from them, also
-  // when the same file is chosen again. Picked while none is, it waits for
-  // the next file chosen (see ChooseFile).
+  // The flux typed while no file record was current, waiting for a file.
+  std::optional<float> FluxAhead() const { return typedAhead_; }
+  // A lamp of Lamps() picked in the lamp list (-1 none). Picked while a file
+  // record is current, that record takes the lamp: its flux, source and
+  // wattage, and the factors that follow from them, also when the same file
+  // is chosen again; a file of absolute photometry keeps its flux (the
+  // luminaire's own, or one the user typed) and takes the rest. Answers the
+  // record's flux then. Picked while none is, it waits for the next file
+  // chosen (see ChooseFile), and the answer is none: the luminaire shown
+  // keeps its own lamp.
   std::optional<float> SetFileLamp(int index);
   // The lamp the lamp list shows for the current record: the one picked for
   // this file record, or the one waiting while no file record is current;

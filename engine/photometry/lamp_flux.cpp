@@ -1,5 +1,5 @@
 // The lamp flux that EULUMDAT and IES files state in their headers, and the
-// luminaire flux of an IES file of absolute photometry.
+// luminaire's own flux of a file of absolute photometry.
 #include "engine/photometry/lamp_flux.h"
 
 #include <cmath>
@@ -46,12 +46,13 @@ FileLampFlux Eulumdat(const std::vector<std::string>& lines) {
   // Line 26 holds the number of lamp sets; each set takes six lines from 27 on:
   // number of lamps, type, total flux in lm, colour, colour rendering, wattage.
   // The sets after the first are alternative equipment: the photometry is the
-  // first set's.
+  // first set's. A negative number of lamps marks absolute photometry: the
+  // set's flux is then the luminaire's own, the one its cd/klm refer to.
   double sets = 0, lamps = 0, lumens = 0;
   if (lines.size() < 29 || !Number(lines[25], sets) || sets < 1 || !Number(lines[26], lamps) ||
       !Number(lines[28], lumens))
     return {};
-  if (lamps < 0) return {FileLampFlux::Kind::Absolute, 0};
+  if (lamps < 0) return {FileLampFlux::Kind::Absolute, lumens > 0 ? lumens / 1000 : 0};
   if (!(lumens > 0)) return {};
   return {FileLampFlux::Kind::Stated, lumens / 1000};
 }

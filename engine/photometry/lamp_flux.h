@@ -13,7 +13,8 @@ struct FileLampFlux {
   enum class Kind {
     Stated,    // the file's lamps give `klm`
     Absolute,  // absolute photometry: the file states no lamp flux to scale by; `klm`
-               // is the luminaire's own flux where its candela give it (IES), else 0
+               // is the luminaire's own flux (EULUMDAT: its lamp set's; IES: the
+               // one its candela integrate to), 0 where the file gives none
     Unknown,   // a format that states no flux, or a file that cannot be read
   };
   Kind kind = Kind::Unknown;
@@ -21,14 +22,15 @@ struct FileLampFlux {
 };
 
 // EULUMDAT: the total flux of the first lamp set, which the intensities refer
-// to (absolute photometry when its number of lamps is negative). IES: lumens per lamp times the number of
-// lamps (absolute photometry when the lumens are -1, with the flux the file's
+// to (absolute photometry when its number of lamps is negative: that flux is
+// the luminaire's own). IES: lumens per lamp times the number of lamps
+// (absolute photometry when the lumens are -1, with the flux the file's
 // candela integrate to, which alone gives them back). Other formats: Unknown.
 FileLampFlux LampFluxOfFile(const std::string& filename, hvMatrixFormat format);
 
 // The luminaire's own flux (klm) where the file is of absolute photometry and
-// its candela give it: the flux that gives them back, whatever lamp goes with
-// the luminaire. None for every other file.
+// states it: the flux that gives its intensities back, whatever lamp goes
+// with the luminaire. None for every other file.
 inline std::optional<double> OwnFlux(const FileLampFlux& stated) {
   if (stated.kind == FileLampFlux::Kind::Absolute && stated.klm > 0) return stated.klm;
   return std::nullopt;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "platform/widgets/layer_texts.h"
 #include "platform/widgets/number_display.h"
@@ -91,6 +92,18 @@ QString ShowNumber(const FieldValue& value, int decimals, const QString& decimal
   std::string pattern = "0";
   if (decimals > 0) pattern += "." + std::string(static_cast<size_t>(decimals), '0');
   return QString::fromStdString(hv::display::FormatNumber(*value, pattern, {decimal.toStdString(), ""}));
+}
+
+int ShownDecimals(const FieldValue& value, const NumberRule& rule) {
+  if (!value || (*value >= rule.smallest && *value <= rule.largest) || !std::isfinite(*value)) return rule.decimals;
+  // The shortest text that reads back as the value: the decimals it holds.
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, *value, std::chars_format::fixed);
+  const std::string_view digits(text, static_cast<std::size_t>(written.ptr - text));
+  const std::size_t point = digits.find('.');
+  const int held = point == std::string_view::npos ? 0 : static_cast<int>(digits.size() - point - 1);
+  constexpr int kMostShown = 7;
+  return std::max(rule.decimals, std::min(held, kMostShown));
 }
 
 QString RuleText(const NumberRule& rule, bool whole, const QString& decimal) {

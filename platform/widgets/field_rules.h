@@ -50,6 +50,12 @@ std::optional<FieldValue> AcceptedInput(const QString& text, const NumberRule& r
 // state.
 QString ShowNumber(const FieldValue& value, int decimals, const QString& decimal);
 
+// The decimals a field shows its value with: the rule's, and for a value
+// outside the range (one a file stored, which cannot be typed today) as
+// many more as the value holds, up to seven, so that a stored 0.0005 reads
+// "0.0005" and not a "0.001" the field would take.
+int ShownDecimals(const FieldValue& value, const NumberRule& rule);
+
 // What a field takes, said to the user when an input is refused: "Type a
 // number from 0.01 to 1000 with at most 2 decimals." ("a whole number" for a
 // whole-number field), with the bounds in the user's format.

@@ -92,8 +92,10 @@ NumberField::NumberField(const NumberRule& rule, bool whole, QWidget* parent)
 
 QString NumberField::Separator() const { return locale().decimalPoint(); }
 
+QString NumberField::ShownText() const { return ShowNumber(value_, ShownDecimals(value_, rule_), Separator()); }
+
 void NumberField::Show() {
-  setText(ShowNumber(value_, rule_.decimals, Separator()));
+  setText(ShownText());
   typed_ = false;
 }
 
@@ -113,7 +115,7 @@ void NumberField::ShowWidest() {
 }
 
 bool NumberField::Accepted() const {
-  return (!typed_ && text() == ShowNumber(value_, rule_.decimals, Separator())) ||
+  return (!typed_ && text() == ShownText()) ||
          AcceptedInput(text(), rule_, Separator()).has_value();
 }
 
@@ -241,7 +243,7 @@ void NumberField::OnEdited(const QString& text) {
 }
 
 void NumberField::FinishInput() {
-  if (!typed_ && text() == ShowNumber(value_, rule_.decimals, Separator())) return;
+  if (!typed_ && text() == ShownText()) return;
   if (!Accepted()) {
     Refuse();
     Beep();

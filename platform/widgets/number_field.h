@@ -5,7 +5,8 @@
 //
 // - The program's writes (SetValue, SetText, Empty) keep the value exactly as
 //   given, even with more decimals than shown or outside the range; the field
-//   shows it rounded to its decimals through the number display. A dialog
+//   shows it rounded to its decimals through the number display, a value
+//   outside the range with the decimals it holds (ShownDecimals). A dialog
 //   that only shows a value therefore reads back what it wrote.
 // - The field shows exactly what the user types: no keystroke is dropped, so
 //   that a refused key can never leave a different, plausible number behind
@@ -105,6 +106,8 @@ class NumberField : public QLineEdit {
   using QLineEdit::setText;
 
   QString Separator() const;
+  // The value as the program shows it (ShownDecimals).
+  QString ShownText() const;
   QString FoundCaption() const;
   void OnEdited(const QString& text);
   void FinishInput();

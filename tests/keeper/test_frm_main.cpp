@@ -680,7 +680,7 @@ class MainWindowInput : public MainWindow {
   // The window in maintainer mode, shown and active, on the tab `tab`, in
   // the language of the text library `language`.
   std::unique_ptr<FrmMain> Shown(FrmMain::Tab tab, const std::string& language = "FixtureTextUK.dll") {
-    Velluce(SmallCatalogue() + "\n[MatrixPath]\nIES=" + dir_.File("IES") + "/\n");
+    Velluce(SmallCatalogue() + "\n[MatrixPath]\nIES=" + dir_.File("IES") + "/\nEUL=" + dir_.File("EULUM") + "/\n");
     Keeper("[Settings]\nUpdateDB=281739\nLanguageDLL=" + language + "\n");
     auto w = Start();
     w->show();
@@ -1312,83 +1312,99 @@ TEST_F(MainWindow, ConnectToAnAccessFileThatIsNoCatalogueSaysSoBeforeOffering) {
   EXPECT_FALSE(fs::exists(dir_.Path() / "Fixture.db"));
 }
 
-// An absolute file (IES, lumens -1) entered as a user enters it, in English
-// and in French: the file clicked in the list, the catalogue's 8 klm lamp
-// picked in the source list, Import pressed. The flux field keeps the
-// luminaire's own flux, 2 pi x 3500 cd = 7000 pi lm = 21.99115 klm, the note
-// says so in the manager's language with its decimal separator, the
-// luminaire is written with the lamp and the lamp keeps its 8 klm.
+// An absolute file entered as a user enters it, in English and in French:
+// the file clicked in the list, the catalogue's 8 klm lamp picked in the
+// source list, Import pressed. The flux field keeps the luminaire's own
+// flux, the note says so in the manager's language with its decimal
+// separator, the luminaire is written with the lamp and the lamp keeps its
+// 8 klm. IES, lumens -1: 2 pi x 3500 cd = 7000 pi lm = 21.99115 klm of its
+// own; EULUMDAT, -1 lamps: its lamp set's 6000 lm.
 TEST_F(MainWindowInput, AnAbsoluteFileImportedWithACatalogueLampKeepsItsOwnFlux) {
+  struct File {
+    const char* source;  // in tests/data
+    const char* name;    // as imported
+    const char* format;
+    const char* folder;  // the catalogue's folder of the format
+    int fmt;
+  } files[] = {
+      {"catalog/absolute_7000pi_lm.ies", "abs7000.ies", "IES", "IES", 3},
+      {"photometry/flux/absolute.ldt", "abs6000.ldt", "EULUM", "EULUM", 6},
+  };
   struct Case {
     const char* library;
     QLocale locale;
-    const char* field;
-    const char* note;
+    const char* field[2];  // the flux field, of each file
+    const char* note;      // %1: the own flux with three decimals
+    const char* own[2];
     const char* imported;
   } cases[] = {
-      {"FixtureTextUK.dll", QLocale(QLocale::English, QLocale::UnitedKingdom), "21.99115",
-       "Absolute photometry: the luminaire gives its own flux, 21.991 klm, whatever its lamp.",
+      {"FixtureTextUK.dll", QLocale(QLocale::English, QLocale::UnitedKingdom), {"21.99115", "6"},
+       "Absolute photometry: the luminaire gives its own flux, %1 klm, whatever its lamp.", {"21.991", "6.000"},
        "!! Imported Successfully !!"},
-      {"FixtureTextFr.dll", QLocale(QLocale::French, QLocale::France), "21,99115",
-       "Photom\u00E9trie absolue : le luminaire donne son propre flux, 21,991 klm, quelle que soit sa lampe.",
-       "!! Import\u00E9 avec succ\u00E8s !!"},
+      {"FixtureTextFr.dll", QLocale(QLocale::French, QLocale::France), {"21,99115", "6"},
+       "Photom\u00E9trie absolue : le luminaire donne son propre flux, %1 klm, quelle que soit sa lampe.",
+       {"21,991", "6,000"}, "!! Import\u00E9 avec succ\u00E8s !!"},
   };
   const QLocale before;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.library);
-    QLocale::setDefault(c.locale);
-    keeper_test::MakeSmallCatalogue(small_ = dir_.Path() / (std::string(c.library) + ".db"));
-    (void)keeper_test::Query(small_, "INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags) "
-                                     "VALUES ('LED', 60, 8.0, 1.0, 0)");
-    std::filesystem::create_directories(dir_.Path() / "source");
-    std::filesystem::create_directories(dir_.Path() / "IES");
-    std::filesystem::copy_file(std::filesystem::path(HV_TEST_DATA) / "catalog" / "absolute_7000pi_lm.ies",
-                               dir_.Path() / "source" / "abs7000.ies",
-                               std::filesystem::copy_options::overwrite_existing);
-    auto w = Shown(FrmMain::ImportFiles, c.library);
-    TabImportFiles& tab = w->ImportFilesTab();
-    QComboBox& formats = tab.FormatList();
-    formats.setFocus();
-    while (formats.currentIndex() < formats.findText("IES")) QTest::keyClick(&formats, Qt::Key_Down);
-    tab.SetFolder(QString::fromStdString(dir_.File("source")));
-    auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
-    const QList<QListWidgetItem*> found = files->findItems("abs7000.ies", Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found[0]).center());
-    // A user's own row: type, protector, reflector and setting typed.
-    for (const char* name : {"txtType", "txtProtector", "txtReflector", "txtSetting"}) {
-      auto* field = tab.findChild<QComboBox*>(name);
-      field->lineEdit()->setFocus();
-      QTest::keyClicks(field->lineEdit(), "LED1");
+  for (const Case& c : cases)
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+      const File& file = files[i];
+      SCOPED_TRACE(std::string(c.library) + " " + file.name);
+      QLocale::setDefault(c.locale);
+      keeper_test::MakeSmallCatalogue(small_ = dir_.Path() / (std::string(c.library) + file.name + ".db"));
+      (void)keeper_test::Query(small_, "INSERT INTO hvLamp (cSource, nWattage, dFlux, dLDF, nFlags) "
+                                       "VALUES ('LED', 60, 8.0, 1.0, 0)");
+      std::filesystem::create_directories(dir_.Path() / "source");
+      std::filesystem::create_directories(dir_.Path() / file.folder);
+      std::filesystem::copy_file(std::filesystem::path(HV_TEST_DATA) / file.source, dir_.Path() / "source" / file.name,
+                                 std::filesystem::copy_options::overwrite_existing);
+      auto w = Shown(FrmMain::ImportFiles, c.library);
+      TabImportFiles& tab = w->ImportFilesTab();
+      QComboBox& formats = tab.FormatList();
+      formats.setFocus();
+      ASSERT_GE(formats.findText(file.format), 0);
+      while (formats.currentIndex() < formats.findText(file.format)) QTest::keyClick(&formats, Qt::Key_Down);
+      tab.SetFolder(QString::fromStdString(dir_.File("source")));
+      auto* list = tab.findChild<QListWidget*>("flbMatPathImpFiles");
+      const QList<QListWidgetItem*> found = list->findItems(file.name, Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+      // A user's own row: type, protector, reflector and setting typed.
+      for (const char* name : {"txtType", "txtProtector", "txtReflector", "txtSetting"}) {
+        auto* field = tab.findChild<QComboBox*>(name);
+        field->lineEdit()->setFocus();
+        QTest::keyClicks(field->lineEdit(), "LED1");
+      }
+      auto* source = tab.findChild<QComboBox*>("txtSource");
+      const int lamp = source->findText("LED - 60", Qt::MatchStartsWith);
+      ASSERT_GE(lamp, 0);
+      source->setFocus();
+      source->setCurrentIndex(lamp - 1 >= 0 ? lamp - 1 : source->count() - 1);
+      QTest::keyClick(source, lamp == 0 ? Qt::Key_Home : Qt::Key_Down);
+      ASSERT_EQ(source->currentIndex(), lamp);
+      auto* flux = tab.findChild<QLineEdit*>("txtFlux");
+      auto* note = tab.findChild<QLabel*>("pnlErrMessage");
+      const QString said = QString::fromUtf8(c.note).arg(QString::fromUtf8(c.own[i]));
+      EXPECT_EQ(flux->text(), c.field[i]);
+      EXPECT_FALSE(flux->isEnabled());
+      EXPECT_EQ(note->text(), said);
+      QApplication::processEvents();
+      EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the note is cut";
+      keeper_test::SavePicture(w->grab().toImage(), QStringLiteral("keeper_import_absolute_%1_%2.png")
+                                                        .arg(QLatin1String(c.library).left(13), QLatin1String(file.format)));
+      auto* import = tab.findChild<QPushButton*>("cmdImpFiles");
+      ASSERT_TRUE(import->isEnabled());
+      QTest::mouseClick(import, Qt::LeftButton);
+      EXPECT_EQ(note->text(), QString::fromUtf8(c.imported) + "  " + said);
+      const std::string matrix = std::string(file.name).substr(0, std::string(file.name).find('.'));
+      EXPECT_EQ(keeper_test::Query(small_, "SELECT cSource || ' ' || nWattage FROM hvFixture WHERE cMatrix = '" +
+                                               matrix + "' AND nFmt = " + std::to_string(file.fmt)),
+                "LED 60");
+      EXPECT_EQ(keeper_test::Query(small_, "SELECT dFlux FROM hvLamp WHERE cSource = 'LED'"), "8.0");
+      EXPECT_TRUE(std::filesystem::exists(dir_.Path() / file.folder / file.name));
+      w.reset();
+      hv::widgets::ResetLayerTexts();
     }
-    auto* source = tab.findChild<QComboBox*>("txtSource");
-    const int lamp = source->findText("LED - 60", Qt::MatchStartsWith);
-    ASSERT_GE(lamp, 0);
-    source->setFocus();
-    source->setCurrentIndex(lamp - 1 >= 0 ? lamp - 1 : source->count() - 1);
-    QTest::keyClick(source, lamp == 0 ? Qt::Key_Home : Qt::Key_Down);
-    ASSERT_EQ(source->currentIndex(), lamp);
-    auto* flux = tab.findChild<QLineEdit*>("txtFlux");
-    auto* note = tab.findChild<QLabel*>("pnlErrMessage");
-    EXPECT_EQ(flux->text(), c.field);
-    EXPECT_FALSE(flux->isEnabled());
-    EXPECT_EQ(note->text(), QString::fromUtf8(c.note));
-    QApplication::processEvents();
-    EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the note is cut";
-    keeper_test::SavePicture(w->grab().toImage(), QStringLiteral("keeper_import_absolute_%1.png")
-                                                      .arg(QLatin1String(c.library).left(13)));
-    auto* import = tab.findChild<QPushButton*>("cmdImpFiles");
-    ASSERT_TRUE(import->isEnabled());
-    QTest::mouseClick(import, Qt::LeftButton);
-    EXPECT_EQ(note->text(), QString::fromUtf8(c.imported) + "  " + QString::fromUtf8(c.note));
-    EXPECT_EQ(keeper_test::Query(small_, "SELECT cSource || ' ' || nWattage FROM hvFixture WHERE cMatrix = "
-                                         "'abs7000' AND nFmt = 3"),
-              "LED 60");
-    EXPECT_EQ(keeper_test::Query(small_, "SELECT dFlux FROM hvLamp WHERE cSource = 'LED'"), "8.0");
-    EXPECT_TRUE(std::filesystem::exists(dir_.Path() / "IES" / "abs7000.ies"));
-    w.reset();
-    hv::widgets::ResetLayerTexts();
-  }
   QLocale::setDefault(before);
 }
 

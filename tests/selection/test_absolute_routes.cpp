@@ -1,15 +1,18 @@
-// A catalogue luminaire whose photometric file is of absolute photometry
-// (IES, lumens -1) gives the light of its file whatever lamp the catalogue
-// pairs it with, by every way the browser hands a catalogue luminaire on:
-// the luminaire's flux is the one its candela integrate to, never the lamp's.
+// A luminaire whose photometric file is of absolute photometry (IES, lumens
+// -1; EULUMDAT, a negative number of lamps) gives the light of its file
+// whatever lamp the catalogue pairs it with or the user picks, by every way
+// the browser hands a luminaire on: the luminaire's flux is its own, never
+// the lamp's.
 #include <gtest/gtest.h>
 
 #include <QLocale>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "base/text.h"
 #include "engine/hvcompute.h"
@@ -19,6 +22,7 @@
 #include "selection/catalogue_list.h"
 #include "selection/matrix_browser_model.h"
 #include "selection_test_util.h"
+#include "support/flux_files.h"
 
 namespace {
 
@@ -134,6 +138,131 @@ TEST_F(AbsoluteRoutes, TheListShowsTheFluxAChoiceGives) {
   EXPECT_EQ(shown(row), QStringLiteral("21.991"));  // 7000 pi lm
   EXPECT_EQ(shown(model.RowOfID(12)), QStringLiteral("7.000"));
   QLocale::setDefault(before);
+}
+
+
+// The four files of the flux rule, each as the user's file and as a
+// catalogue luminaire of a 6.6 klm lamp, by every way the browser hands a
+// luminaire on: a file of absolute photometry lights with its own flux
+// whatever lamp is picked before or after it, a relative one with the lamp
+// the user picked or, without one, the flux it states; a catalogue
+// luminaire keeps its own lamp. The record's flux, the one the list and
+// the file row show, is the one the engine computes with.
+class FluxRule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string db = selection_test::MakeCatalogue(folder);
+    ASSERT_EQ(catalog_test::Exec(db, catalog_test::ReadText(hvtest::FluxCatalogueSql())), "");
+    for (const auto& [format, sub] : {std::pair{3, "ies"}, std::pair{6, "ldt"}}) {
+      fs::create_directories(folder.Path() / sub);
+      sink->paths[format] = (folder.Path() / sub).string() + "/";
+    }
+    sink->extensions[6] = ".ldt";
+    for (const hvtest::FluxFile& f : hvtest::kFluxFiles)
+      fs::copy_file(hvtest::FluxFilePath(f), folder.Path() / (f.format == 3 ? "ies" : "ldt") / hvtest::FluxCatalogueName(f));
+    model.FixtureManager(selection_test::OpenManager(db));
+    (void)model.Events().Advise(sink);
+    model.Initialization();
+  }
+  // The lamp list's row of the lamp of `klm`.
+  int LampOf(double klm) const {
+    const auto& lamps = model.Lamps();
+    for (std::size_t i = 0; i < lamps.size(); ++i)
+      if (std::abs(lamps[i].dFlux.value_or(0) - klm) < 1e-6) return static_cast<int>(i);
+    ADD_FAILURE() << "no lamp of " << klm << " klm";
+    return -1;
+  }
+
+  hvtest::TempFolder folder;
+  MatrixBrowserModel model;
+  std::shared_ptr<selection_test::ScriptedSink> sink = std::make_shared<selection_test::ScriptedSink>();
+};
+
+TEST_F(FluxRule, EveryBrowserRouteGivesTheFluxItShows) {
+  struct Route {
+    const char* name;
+    // Hands the luminaire of `f` on; the lamp flux it was given (0: none).
+    std::function<double(const hvtest::FluxFile&)> choose;
+  };
+  const auto file = [this](const hvtest::FluxFile& f) {
+    ASSERT_TRUE(model.ChooseFile(hvtest::FluxFilePath(f).string(), f.format));
+  };
+  const auto picked = [this] {
+    const auto shown = model.SetFileLamp(LampOf(hvtest::kPickedLampKlm));
+    // What the file row shows is the record's flux.
+    EXPECT_EQ(shown, model.Current()->Flux);
+    return hvtest::kPickedLampKlm;
+  };
+  const auto catalogue = [this](const hvtest::FluxFile& f) { model.SetCurrentRow(model.RowOfID(f.id)); };
+  const auto several = [this] {
+    model.MultiSelection(true);
+    model.ToggleRow(model.RowOfID(12));
+  };
+  const Route routes[] = {
+      {"file chosen",
+       [&](const hvtest::FluxFile& f) {
+         file(f);
+         return 0.0;
+       }},
+      {"file, then a lamp picked",
+       [&](const hvtest::FluxFile& f) {
+         file(f);
+         return picked();
+       }},
+      // A file that states its flux, or its own, comes before a lamp picked ahead.
+      {"a lamp picked, then the file",
+       [&](const hvtest::FluxFile& f) {
+         EXPECT_FALSE(model.SetFileLamp(LampOf(hvtest::kPickedLampKlm)));
+         file(f);
+         return 0.0;
+       }},
+      {"catalogue luminaire",
+       [&](const hvtest::FluxFile& f) {
+         catalogue(f);
+         return hvtest::kCatalogueLampKlm;
+       }},
+      {"catalogue luminaire, then a lamp picked",
+       [&](const hvtest::FluxFile& f) {
+         catalogue(f);
+         EXPECT_FALSE(model.SetFileLamp(LampOf(hvtest::kPickedLampKlm)));
+         return hvtest::kCatalogueLampKlm;
+       }},
+      {"catalogue luminaire ticked among several",
+       [&](const hvtest::FluxFile& f) {
+         several();
+         model.ToggleRow(model.RowOfID(f.id));
+         return hvtest::kCatalogueLampKlm;
+       }},
+      {"file among several, then a lamp picked",
+       [&](const hvtest::FluxFile& f) {
+         several();
+         file(f);
+         return picked();
+       }},
+  };
+  for (const hvtest::FluxFile& f : hvtest::kFluxFiles) {
+    for (const Route& route : routes) {
+      SCOPED_TRACE(std::string(f.file) + ", " + route.name);
+      model.MultiSelection(false);
+      model.Fixtures().RemoveAll();
+      model.SetCurrentRow(-1);
+      (void)model.SetFileLamp(-1);
+      const double lamp = route.choose(f);
+      ASSERT_NE(model.Current(), nullptr);
+      const hvFixture chosen = *model.Current();
+      const double flux = hvtest::FluxOf(f, lamp);
+      EXPECT_NEAR(chosen.Flux, flux, flux * 1e-6);
+      if (chosen.ID > 0) {
+        EXPECT_NEAR(model.ListedFlux(model.RowOfID(f.id)).value_or(-1), flux, flux * 1e-6);
+      }
+      const double expected = hvtest::BelowAt10m(f, flux);
+      EXPECT_NEAR(IlluminanceBelow(chosen), expected, expected * 1e-4);
+      // An absolute file's lamp still names the source.
+      if (f.absolute && lamp == hvtest::kPickedLampKlm) {
+        EXPECT_EQ(chosen.Wattage, 150);
+      }
+    }
+  }
 }
 
 }  // namespace

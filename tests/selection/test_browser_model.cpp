@@ -274,8 +274,12 @@ TEST_F(BrowserModel, ARefusedFileSelectsNothingAnAcceptedOneIsAFileRecord) {
 
   sink->valide = true;
   sink->incLab = 15.0f;
-  const auto lamp = model.SetFileLamp(1);  // SON-T 150 (lamps by source: CPO 60, SON-T 150, ...)
-  ASSERT_EQ(lamp, 17.5f);
+  // SON-T 150 (lamps by source: CPO 60, SON-T 150, ...) picked while the
+  // catalogue luminaire shows: it keeps its own lamp, no flux of this one is
+  // its, and the lamp waits for the next file.
+  EXPECT_FALSE(model.SetFileLamp(1));
+  EXPECT_EQ(model.Current(), before);
+  EXPECT_EQ(model.Current()->Flux, 7.0f);
   ASSERT_TRUE(model.ChooseFile("lum1.v2", 3, 16.0f));
   ASSERT_EQ(model.Fixtures().Count(), 1);
   const auto r = model.Fixtures().Item(1);
@@ -306,8 +310,8 @@ TEST_F(BrowserModel, AChosenFileProposesItsLampsFluxAndATypedFluxIsKept) {
       {data + "ldt/relative.ldt", 6, 0.0f, 0.5f, false},
       {data + "ldt/relative.ldt", 6, 9.0f, 0.5f, false},  // the file's proposal replaces an older entry
       {data + "ies95/relative_photometry.ies", 3, 0.0f, 0.5f, false},
-      {data + "ldt/absolute.ldt", 6, 0.0f, 0.0f, true},    // absolute photometry: the user gives it
-      {data + "ldt/absolute.ldt", 6, 3.0f, 3.0f, false},   // ... and what was typed before, as it states none
+      {data + "ldt/absolute.ldt", 6, 0.0f, 0.5f, false},   // absolute photometry: its set's, the luminaire's own
+      {data + "ldt/absolute.ldt", 6, 3.0f, 0.5f, false},   // ... also over what was typed before
       {HV_TEST_DATA "/photometry/formats/half.cen", 4, 2.5f, 2.5f, false},
   };
   for (const auto& c : cases) {

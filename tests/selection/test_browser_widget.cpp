@@ -19,6 +19,7 @@
 
 #include "controls/commdlg/comm_dlg_ext.h"
 #include "controls/photometric/polardiagram.h"
+#include "platform/widgets/number_field.h"
 #include "selection/matrix_browser.h"
 #include "selection_test_util.h"
 #include "tests/support/picture_check.h"
@@ -272,7 +273,8 @@ TEST_F(BrowserWidget, EachChosenFileGivesItsFluxUnlessOneWasTypedForIt) {
       {"a file stating no flux after an absolute one", {"A", "N"}, 0.0f},
       {"flux typed before any file, then a file stating none", {"T6.5", "N"}, 6.5f},
       {"flux typed before any file, then an absolute", {"T6.5", "A"}, ownA},
-      {"a lamp picked for the absolute file shown", {"A", "L"}, 17.5f, true},
+      // An absolute file keeps its own flux: the lamp names its source and wattage.
+      {"a lamp picked for the absolute file shown", {"A", "L"}, ownA, true},
       {"a lamp picked for the relative file shown", {"R", "L"}, 17.5f, true},
       {"... and the same file chosen again", {"R", "L", "R"}, 17.5f, true},
       {"a flux typed after the lamp for the file", {"A", "L", "T6.5"}, 6.5f, true},
@@ -282,6 +284,10 @@ TEST_F(BrowserWidget, EachChosenFileGivesItsFluxUnlessOneWasTypedForIt) {
       {"a lamp picked for a file, then a file stating no flux", {"A", "L", "N"}, 0.0f},
       {"a lamp picked before any file, then a relative", {"L", "R"}, 20.0f},
       {"a lamp picked before any file, then a file stating no flux", {"L", "N"}, 17.5f, true},
+      {"a lamp picked before any file, then an absolute", {"L", "A"}, ownA, true},
+      // A lamp clicked while the catalogue luminaire shows is not its: the
+      // file row shows no flux of it, and the luminaire keeps its own.
+      {"a lamp picked while a catalogue luminaire shows", {"L"}, 33.0f, false},
   };
   browser.Initialization();
   browser.show();
@@ -324,6 +330,12 @@ TEST_F(BrowserWidget, EachChosenFileGivesItsFluxUnlessOneWasTypedForIt) {
     const auto record = browser.Model().Current();
     ASSERT_TRUE(record);
     EXPECT_NEAR(record->Flux, c.flux, 1e-5f);
+    if (record->ID > 0) {
+      EXPECT_EQ(flux->text(), QString());
+      EXPECT_EQ(record->Source, "SON-T");
+      EXPECT_EQ(record->Wattage, 250);
+      continue;
+    }
     EXPECT_EQ(browser.Model().FileFluxToType(), c.flux == 0.0f);
     EXPECT_EQ(record->Source, c.lamp ? "SON-T" : "");
     EXPECT_EQ(record->Wattage, c.lamp ? 150 : 0);
@@ -356,12 +368,48 @@ TEST_F(BrowserWidget, TheLMFFieldSaysWhenNoCatalogueRowApplies) {
     browser.Initialization();
     ASSERT_TRUE(browser.Current());
     auto* lmf = Child<QLineEdit>("txtLMF");
-    EXPECT_EQ(lmf->text(), c.shown);
+    // The dash is no factor: the empty field says it in grey.
+    EXPECT_EQ(lmf->text().isEmpty() ? lmf->placeholderText() : lmf->text(), c.shown);
     EXPECT_EQ(lmf->toolTip().contains(QStringLiteral("No maintenance factor row")), c.told) << lmf->toolTip().toStdString();
   }
   browser.Model().SetMode(hv::selection::hvMFMode::UserLMF);
   EXPECT_EQ(Child<QLineEdit>("txtLMF")->text(), QLocale().toString(1.0, 'f', 2));
   EXPECT_TRUE(Child<QLineEdit>("txtLMF")->toolTip().isEmpty());
+}
+
+// A factor typed in the browser is taken when its field takes it. One the
+// field refuses (an MF of 0 gives no light) is told at the field with the
+// field's name and range, stays as typed for the window's Ok to name, and
+// the luminaire keeps its factor; what the browser shows next leaves it.
+TEST_F(BrowserWidget, ATypedFactorIsTakenOrLeftAsTypedForOkToName) {
+  browser.Fixtures().Add("123456AB", "", 17.5f, 3, 2, 1, 0.8f, 0.92f, 0.8f * 0.92f, 5,
+                         "Road A/Glass/Alu/SON-T/150/Pos 1", "SON-T", 150, 5, 1, "", "", "", 1);
+  browser.Ressource(hv::selection::hvIDUserMF, QStringLiteral("User MF"));
+  browser.Initialization();
+  browser.show();
+  browser.Model().SetMode(hv::selection::hvMFMode::UserMF);
+  auto* mf = Child<hv::widgets::NumberField>("txtMF");
+  const auto type = [mf](const char* text) {
+    mf->setFocus();
+    mf->selectAll();
+    QTest::keyClicks(mf, QString::fromLatin1(text));
+    QTest::keyClick(mf, Qt::Key_Return);
+  };
+  const auto record = browser.Model().Current();
+  ASSERT_TRUE(record);
+  const float held = record->MF;
+  type("0");
+  EXPECT_FALSE(mf->Accepted());
+  EXPECT_EQ(mf->text(), QStringLiteral("0"));
+  EXPECT_EQ(mf->LastRefusal(),
+            QStringLiteral("User MF: \u201C0\u201D is not accepted. Type a number from 0.01 to 1 with at most 2 decimals."));
+  EXPECT_EQ(record->MF, held);
+  browser.Model().SetPC(1);  // the frame changes: the refused text stays
+  EXPECT_EQ(mf->text(), QStringLiteral("0"));
+  type("0.5");
+  EXPECT_TRUE(mf->Accepted());
+  EXPECT_EQ(record->MF, 0.5f);
+  EXPECT_EQ(mf->text(), QLocale().toString(0.5, 'f', 2));
 }
 
 TEST_F(BrowserWidget, PictureOfTheBrowserOnACurrentLuminaire) {

@@ -128,6 +128,13 @@ QString DirectionsList::Refusal(const QStringList& entries, const QStringList& s
   return QString();
 }
 
+QString DirectionsList::OutsideRange(const QStringList& stored) {
+  QStringList outside;
+  for (const QString& entry : stored)
+    if (!Refusal({entry}).isEmpty()) outside << entry;
+  return outside.join(QStringLiteral("; "));
+}
+
 void DirectionsList::Changed() {
   if (onChange) onChange();
 }

@@ -57,6 +57,9 @@ class DirectionsList {
   // the list was written; empty when all are taken. An entry of `stored`
   // (as read from the object) stands as stored: only what is typed is judged.
   static QString Refusal(const QStringList& entries, const QStringList& stored = {});
+  // The entries of `stored` that could not be typed today (Refusal refuses
+  // each on its own), joined by "; ": what a dialog names as kept as stored.
+  static QString OutsideRange(const QStringList& stored);
 
   // Runs after every change of the entries or the selection, so that a
   // dialog shows the list, copies a selected entry into its value field and

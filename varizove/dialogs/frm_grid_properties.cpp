@@ -315,6 +315,7 @@ QWidget* FrmGridProperties::RefusedField(const hv::Status& status) {
     return at ? rowFields_[std::size_t(at->first)][std::size_t(at->second)] : nullptr;
   }
   if (status.code() == hv::Code::E_INVALIDARG && !model_.DirectionsRefusal().isEmpty()) return txtDirections;
+  if (status.code() == hv::Code::RoadMatrixNotDefined) return cboRTable;
   return nullptr;
 }
 

@@ -65,9 +65,11 @@ class FrmGridProperties : public ObjectDialogOf<hv::Grid> {
   QWidget* RefusedField(const hv::Status& status) override;
   // The directions read that today's list would refuse if typed.
   QStringList StoredOutsideRange() const override;
-  // A grid stored without points, its counts and spacings left as read.
+  // A grid stored without points, its counts and spacings left as read; a
+  // road surface stored without its table or Qo, left as read.
   bool RefusalOfStored(const hv::Status& status) const override {
-    return status.code() == hv::Code::NoPointsDefined && model_.PointsAsRead();
+    return (status.code() == hv::Code::NoPointsDefined && model_.PointsAsRead()) ||
+           (status.code() == hv::Code::RoadMatrixNotDefined && model_.RoadAsRead());
   }
   bool StoredMeansNone(const hv::widgets::NumberField& field) const override;
 

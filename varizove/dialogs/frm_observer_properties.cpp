@@ -274,6 +274,13 @@ QWidget* frmObserverProperties::RefusedField(const hv::Status& status) {
   }
 }
 
+QStringList frmObserverProperties::StoredOutsideRange() const {
+  const QString outside = DirectionsList::OutsideRange(model_.storedDirections);
+  if (outside.isEmpty()) return {};
+  return {mdlGlobal::UIText(909, QStringLiteral("Directions")) + QStringLiteral(" \u201C") + outside +
+          QStringLiteral("\u201D")};
+}
+
 bool frmObserverProperties::ApplyChanges(bool closing) {
   auto observer = FindObserver(nId->First());
   if (!observer) {

@@ -74,6 +74,7 @@ class frmObserverProperties : public PropertyDialog {
  protected:
   bool ApplyChanges(bool closing) override;
   QWidget* RefusedField(const hv::Status& status) override;
+  QStringList StoredOutsideRange() const override;
 
  private:
   void Bind();

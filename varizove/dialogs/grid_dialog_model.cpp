@@ -399,6 +399,7 @@ void GridDialogModel::ReadObject(const hv::Grid& grid) {
       const auto road = Must(grid.RoadSurface());
       cboRTable.Write(FromText(road->Number()));
       txtQo.Write(SingleValue(road->Qo()));
+      roadRead_ = {road->Number(), txtQo.Value()};
     }
     if (chkCalculation[4].value) {
       const auto directions = Must(grid.Directions());
@@ -468,6 +469,8 @@ int GridDialogModel::CountDirections() const {
   return static_cast<int>(DirectionsList::Split(txtDirections.Text()).size());
 }
 
+bool GridDialogModel::RoadTableAsRead() const { return cboRTable.Text() == FromText(roadRead_.number); }
+
 std::int32_t GridDialogModel::GetDirectionAt(int index) const {
   const QStringList entries = DirectionsList::Split(txtDirections.Text());
   if (index < 0 || index >= entries.size()) return 0;
@@ -481,10 +484,7 @@ QString GridDialogModel::DirectionsRefusal() const {
 
 QString GridDialogModel::StoredDirectionsOutOfRange() const {
   if (type < 0 || type == hv::hvUndefinedGrid || !chkCalculation[4].value) return QString();
-  QStringList outside;
-  for (const QString& entry : storedDirections)
-    if (!DirectionsList::Refusal({entry}).isEmpty()) outside << entry;
-  return outside.join(QStringLiteral("; "));
+  return DirectionsList::OutsideRange(storedDirections);
 }
 
 namespace {
@@ -527,6 +527,7 @@ void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
   if (const QString why = DirectionsRefusal(); !why.isEmpty())
     throw mdlGlobal::StatusError(hv::Status(hv::Code::E_INVALIDARG), why);
   const bool free = type < 0;
+  const bool sameType = copy.Type() == type;
   // The engine keeps no codes on an undefined grid and refuses to reset them
   // there: a grid made undefined drops them before its type changes.
   if (type == hv::hvUndefinedGrid && copy.Type() != hv::hvUndefinedGrid) ThrowIfFailed(copy.ResetCalculation());
@@ -559,7 +560,9 @@ void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
       ThrowIfFailed(observer->z(system, Single(txtObserver[2])));
     }
     const auto road = Must(copy.RoadSurface());
-    ThrowIfFailed(road->Number(TextAsEdited(road->Number(), cboRTable.Text())));
+    // The codes were written afresh, and the surface with them: the table
+    // left as read goes back as the file held it (an empty one stays empty).
+    ThrowIfFailed(road->Number(RoadTableAsRead() ? roadRead_.number : ToText(cboRTable.Text())));
     ThrowIfFailed(road->Qo(Single(txtQo)));
   }
   if (chkCalculation[4].value) {
@@ -581,10 +584,15 @@ void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
   const auto count = [](const NumberFieldState& field) {
     return static_cast<std::int32_t>(std::lround(field.ValueOrZero()));
   };
-  ThrowIfFailed(copy.SpaceX(0));
-  ThrowIfFailed(copy.CountX(count(txtCount[0])));
-  ThrowIfFailed(copy.SpaceX(Single(txtSpace[0])));
-  if (type == hv::hvRectangularGrid || type == hv::hvPolarGrid) {
+  // A row left as read keeps its count and spacing as stored: a polar step,
+  // read in degrees, would come back from them a step off.
+  const auto rowAsRead = RowsAsRead(sameType);
+  if (!rowAsRead[0]) {
+    ThrowIfFailed(copy.SpaceX(0));
+    ThrowIfFailed(copy.CountX(count(txtCount[0])));
+    ThrowIfFailed(copy.SpaceX(Single(txtSpace[0])));
+  }
+  if ((type == hv::hvRectangularGrid || type == hv::hvPolarGrid) && !rowAsRead[1]) {
     ThrowIfFailed(copy.SpaceY(0));
     ThrowIfFailed(copy.CountY(count(txtCount[1])));
     ThrowIfFailed(copy.SpaceY(Single(txtSpace[1])));
@@ -688,6 +696,10 @@ bool PickOrientationOf(int kind, const std::array<NumberFieldState, 3>& start,
 
 PointValues PointsOf(const std::array<NumberFieldState, 2>& count, const std::array<NumberFieldState, 2>& space) {
   return {count[0].Value(), space[0].Value(), count[1].Value(), space[1].Value()};
+}
+
+std::array<bool, 2> RowsAsRead(const PointValues& read, const PointValues& now, bool sameType) {
+  return {sameType && now[0] == read[0] && now[1] == read[1], sameType && now[2] == read[2] && now[3] == read[3]};
 }
 
 std::optional<std::pair<int, int>> PointsRefusedAt(const PointValues& points, std::array<bool, 2> shown) {

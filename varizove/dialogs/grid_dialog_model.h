@@ -76,6 +76,9 @@ std::optional<std::pair<int, int>> PointsRefusedAt(const PointValues& points, st
 // changed beside a count of 0 as stored is then no cause to refuse; a count
 // typed beside a spacing of 0 is.
 bool PointsRefusalAsRead(const PointValues& read, const PointValues& now, std::array<bool, 2> shown);
+// Which rows (X, Y) still hold the count and spacing read, the object's type
+// unchanged: a write-back leaves such a row as stored.
+std::array<bool, 2> RowsAsRead(const PointValues& read, const PointValues& now, bool sameType);
 
 class GridDialogModel {
  public:
@@ -157,6 +160,12 @@ class GridDialogModel {
   bool PointsAsRead() const {
     return PointsRefusalAsRead(pointsRead_, PointsOf(txtCount, txtSpace), {sections.geometry, sections.rowY});
   }
+  std::array<bool, 2> RowsAsRead(bool sameType) const {
+    return varizove::RowsAsRead(pointsRead_, PointsOf(txtCount, txtSpace), sameType);
+  }
+  // Whether the road surface's table and Qo hold what was read: a surface
+  // stored without its table (Qo 0) is then refused for nothing typed.
+  bool RoadAsRead() const { return RoadTableAsRead() && txtQo.Value() == roadRead_.qo; }
   // The preview: a clone of the grid, made when the grid is set.
   void SetPreview(std::shared_ptr<hv::Grid> preview) { preview_ = std::move(preview); }
   const std::shared_ptr<hv::Grid>& Preview() const { return preview_; }
@@ -199,6 +208,13 @@ class GridDialogModel {
   std::shared_ptr<hv::Grid> preview_;
   int ruleDepth_ = 0;
   PointValues pointsRead_;
+  // The road surface's table as it was read (an empty one is not an absent
+  // one in the file) and its Qo.
+  struct RoadRead {
+    hv::Text number;
+    hv::widgets::FieldValue qo;
+  } roadRead_;
+  bool RoadTableAsRead() const;
 };
 
 // The arrangement picks the grid and group dialogs share, each writing its

@@ -258,7 +258,9 @@ void GroupDialogModel::ReadObject(const hv::GroupLuminaires& group) {
   txtFOrientation[1].Write(SingleValue(fixture->Inclination()));
   txtFOrientation[2].Write(SingleValue(fixture->Rotation()));
   UpdateTargetPoint();
-  if (fixture->ID() != 0 && fixtures) {
+  // A luminaire the engine's interface made keeps its ID 0 with a file or a
+  // matrix number of its own: it is shown, and written back, as any other.
+  if (fixtures && (fixture->ID() != 0 || mdlGlobal::NamesPhotometry(*fixture))) {
     fixtures->Add(mdlGlobal::RecordOfLuminaire(*fixture));
   }
   pointsRead_ = PointsOf(txtCount, txtSpace);
@@ -269,6 +271,7 @@ void GroupDialogModel::ReadObject(const hv::GroupLuminaires& group) {
 
 void GroupDialogModel::WriteFields(hv::GroupLuminaires& copy) const {
   using mdlGlobal::ThrowIfFailed;
+  const bool sameType = copy.Type() == type;
   // A free group has no entry in the list and keeps its type and positions.
   if (type >= 0) ThrowIfFailed(copy.Type(type));
   ThrowIfFailed(copy.Enabled(chkEnabled.value));
@@ -285,14 +288,17 @@ void GroupDialogModel::WriteFields(hv::GroupLuminaires& copy) const {
     return static_cast<std::int32_t>(std::lround(field.ValueOrZero()));
   };
   const bool rows = written == hv::hvRectangularGroup || written == hv::hvPolarGroup;
-  if (rows || written == hv::hvLinearGroup) {
+  // A row left as read keeps its count and spacing as stored: a polar step,
+  // read in degrees, would come back from them a step off.
+  const auto rowAsRead = RowsAsRead(pointsRead_, PointsOf(txtCount, txtSpace), sameType);
+  if ((rows || written == hv::hvLinearGroup) && !rowAsRead[0]) {
     // With the spacing at 0 first the new count is always taken and the new
     // spacing is judged against it.
     ThrowIfFailed(copy.SpaceX(0));
     ThrowIfFailed(copy.CountX(count(txtCount[0])));
     ThrowIfFailed(copy.SpaceX(Single(txtSpace[0])));
   }
-  if (rows) {
+  if (rows && !rowAsRead[1]) {
     ThrowIfFailed(copy.SpaceY(0));
     ThrowIfFailed(copy.CountY(count(txtCount[1])));
     ThrowIfFailed(copy.SpaceY(Single(txtSpace[1])));

@@ -14,6 +14,7 @@
 #include "platform/widgets/modal_run.h"
 #include "base/text.h"
 #include "platform/widgets/presenter.h"
+#include "platform/widgets/number_field.h"
 #include "selection/matrix_browser.h"
 #include "varizove/dialogs/i708090.h"
 #include "varizove/dialogs/matrix_viewer.h"
@@ -194,6 +195,8 @@ frmMatrixSelection::frmMatrixSelection(MatrixSelectionContext context, QWidget* 
   if (UILanguage()) FillMaintenanceTexts(*browser_);
 
   connect(select_, &QPushButton::clicked, this, [this] {
+    // A factor typed and refused is named, not dropped.
+    if (!hv::widgets::CheckNumberFields(*this)) return;
     bSelect = true;
     accept();
   });

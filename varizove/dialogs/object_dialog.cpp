@@ -158,10 +158,7 @@ ObjectDialog::ObjectDialog(ObjectFamily family, QWidget* owner)
     body_->addLayout(common);
   }
 
-  lblStoredNote_ = new QLabel(this);
-  lblStoredNote_->setObjectName(QStringLiteral("lblStoredNote"));
-  lblStoredNote_->setWordWrap(true);
-  lblStoredNote_->hide();
+  lblStoredNote_ = NewStoredNote(*this);
 
   auto* buttons = new QHBoxLayout;
   // The note stands beside the buttons, in the room the row leaves them, so
@@ -218,17 +215,12 @@ bool ObjectDialog::AsStored() const {
   return fromFile && !justAdded_;
 }
 
-void ObjectDialog::ShowStoredNote() {
-  // Only what a file gave can be kept as stored: not an array of observers,
-  // made from what is typed.
-  if (!AsStored() || row_.family == ObjectFamily::ObserverArray) {
-    lblStoredNote_->hide();
-    return;
-  }
-  QStringList kept = StoredOutsideRange();
-  for (hv::widgets::NumberField* field : findChildren<hv::widgets::NumberField*>()) {
+QString StoredValuesNote(QWidget& dialog, QStringList kept,
+                         const std::function<bool(const hv::widgets::NumberField&)>& meansNone) {
+  for (hv::widgets::NumberField* field : dialog.findChildren<hv::widgets::NumberField*>()) {
     // Only what the program wrote: a typed text is judged at Ok.
-    if (!field->isVisibleTo(this) || !field->isEnabled() || !field->Accepted() || StoredMeansNone(*field)) continue;
+    if (!field->isVisibleTo(&dialog) || !field->isEnabled() || !field->Accepted() || (meansNone && meansNone(*field)))
+      continue;
     std::optional<double> value;
     if (const auto* decimal = qobject_cast<hv::widgets::DecimalField*>(field)) {
       value = decimal->Value();
@@ -238,15 +230,37 @@ void ObjectDialog::ShowStoredNote() {
     if (!value) continue;
     const hv::widgets::NumberRule& rule = field->Rule();
     if (*value >= rule.smallest && *value <= rule.largest) continue;
+    // The field shows such a value with the decimals it holds.
     kept << field->Caption() + QStringLiteral(" \u201C") + field->text() + QStringLiteral("\u201D");
   }
-  const QString note =
-      kept.isEmpty() ? QString()
-                     : mdlGlobal::UIText(9642, QStringLiteral("Kept as stored, outside what can be typed today: %1. "
-                                                              "Retype a value to change it."))
-                           .arg(kept.join(QStringLiteral(", ")));
-  lblStoredNote_->setText(note);
-  lblStoredNote_->setVisible(!note.isEmpty());
+  if (kept.isEmpty()) return QString();
+  return mdlGlobal::UIText(9642, QStringLiteral("Kept as stored, outside what can be typed today: %1. "
+                                                "Retype a value to change it."))
+      .arg(kept.join(QStringLiteral(", ")));
+}
+
+QLabel* NewStoredNote(QWidget& dialog) {
+  auto* note = new QLabel(&dialog);
+  note->setObjectName(QStringLiteral("lblStoredNote"));
+  note->setWordWrap(true);
+  note->hide();
+  return note;
+}
+
+void ShowNote(QLabel& label, const QString& note) {
+  label.setText(note);
+  label.setVisible(!note.isEmpty());
+}
+
+void ObjectDialog::ShowStoredNote() {
+  // Only what a file gave can be kept as stored: not an array of observers,
+  // made from what is typed.
+  const bool stored = AsStored() && row_.family != ObjectFamily::ObserverArray;
+  ShowNote(*lblStoredNote_, stored ? StoredValuesNote(*this, StoredOutsideRange(),
+                                                      [this](const hv::widgets::NumberField& field) {
+                                                        return StoredMeansNone(field);
+                                                      })
+                                   : QString());
 }
 
 void ObjectDialog::showEvent(QShowEvent* event) {

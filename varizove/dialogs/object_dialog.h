@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "base/status.h"
@@ -116,6 +117,18 @@ hv::Text ToText(const QString& text);
 // field still shows it, so that an absent text stays absent (the object's
 // stream holds it in other bytes than an empty one); else the field's text.
 hv::Text TextAsEdited(const hv::Text& held, const QString& shown);
+
+// The note a dialog shows on values read that lie outside what their fields
+// take when typed, which stand as stored until the user retypes them: `kept`
+// (each "caption “value”") and every visible number field of `dialog`
+// showing such a value the program wrote, but those `meansNone` says stand
+// for none. Empty when there are none.
+QString StoredValuesNote(QWidget& dialog, QStringList kept,
+                         const std::function<bool(const hv::widgets::NumberField&)>& meansNone = {});
+// The dialog's label of that note, hidden; ShowNote shows a note in it, or
+// hides it for none.
+QLabel* NewStoredNote(QWidget& dialog);
+void ShowNote(QLabel& label, const QString& note);
 
 // While one lives, an object dialog that opens is on an object the user has
 // just added: its values are the new object's own, not what a file held, so

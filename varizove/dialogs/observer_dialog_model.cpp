@@ -1,7 +1,10 @@
 #include "varizove/dialogs/observer_dialog_model.h"
 
 #include <cmath>
+#include <optional>
 
+#include "engine/core/angles.h"
+#include "engine/core/setting.h"
 #include "engine/geometry/full_observer.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grid_types.h"
@@ -113,9 +116,11 @@ void ObserverDialogModel::Read(const hv::FullObserver& observer) {
   // Each angle as stored: 22.5 reads 22.5, as in the pane and the printouts.
   QString text;
   storedDirections.clear();
+  storedRadians.clear();
   for (std::int32_t i = 0; i < observer.Count(); ++i) {
     if (auto direction = observer.Direction(i)) {
       storedDirections << QString::number(double(*direction), 'f', mdlGlobal::StoredDecimals(*direction));
+      storedRadians.push_back(observer.Direction_(i).value_or(0));
       text += storedDirections.last() + QStringLiteral("; ");
     }
   }
@@ -156,8 +161,39 @@ void ObserverDialogModel::WriteFields(hv::FullObserver& copy) const {
     }
     ThrowIfFailed(copy.Rau(FieldNumber(txtRau)));
   }
+  // The list left as read is not written again into the observer it was
+  // read from. Else each entry left as read goes in with the angle the
+  // observer held, to the bit (read back through degrees it would come back
+  // a step off), each other as typed.
+  const auto holdsRead = [&] {
+    if (copy.Count() != static_cast<std::int32_t>(storedRadians.size())) return false;
+    for (std::int32_t i = 0; i < copy.Count(); ++i) {
+      const auto held = copy.Direction_(i);
+      if (!held.ok() || *held != storedRadians[static_cast<std::size_t>(i)]) return false;
+    }
+    return true;
+  };
+  if (directions.Entries() == storedDirections && holdsRead()) return;
+  const bool degrees = hv::EngineSetting().AngleUnit() == hv::hvDegrees;
+  std::vector<float> radians;
+  std::vector<bool> used(storedRadians.size(), false);
+  for (const QString& entry : directions.Entries()) {
+    std::optional<float> kept;
+    for (std::size_t s = 0; s < storedRadians.size() && !kept; ++s)
+      if (!used[s] && storedDirections.at(static_cast<qsizetype>(s)) == entry) {
+        used[s] = true;
+        kept = storedRadians[s];
+      }
+    radians.push_back(kept ? *kept : degrees ? entry.toFloat() * hv::kDegreesToRadians : entry.toFloat());
+  }
+  // The engine takes the angles in the settings' unit: radians while they go in.
+  struct RadiansWhileWriting {
+    hv::hvAngleUnit before = hv::EngineSetting().AngleUnit();
+    RadiansWhileWriting() { (void)hv::EngineSetting().AngleUnit(hv::hvRadians); }
+    ~RadiansWhileWriting() { (void)hv::EngineSetting().AngleUnit(before); }
+  } radiansWhileWriting;
   ThrowIfFailed(copy.RemoveAll());
-  for (const QString& entry : directions.Entries()) ThrowIfFailed(copy.Add(entry.toFloat()));
+  for (const float angle : radians) ThrowIfFailed(copy.Add(angle));
 }
 
 // The picks start from the position as typed, not as stored.

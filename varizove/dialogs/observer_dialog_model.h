@@ -67,8 +67,10 @@ class ObserverDialogModel {
   NumberFieldState txtRau{mdlGlobal::Quantity::Rho};
   DirectionsList directions;
   // The entries as read, which stand as stored when left (an earlier
-  // version's 22.5 or 360).
+  // version's 22.5 or 360), and their angles as the observer holds them, in
+  // radians.
   QStringList storedDirections;
+  std::vector<float> storedRadians;
 
   ObserverSections sections;
   // Runs after the sections changed.

@@ -66,8 +66,8 @@ class ObserversArrayModel {
                                            NumberFieldState{mdlGlobal::Quantity::Position}};
   std::array<NumberFieldState, 2> txtCount{NumberFieldState{mdlGlobal::Quantity::ObserverCount},
                                            NumberFieldState{mdlGlobal::Quantity::ObserverCount}};
-  std::array<NumberFieldState, 2> txtSpace{NumberFieldState{mdlGlobal::Quantity::Spacing},
-                                           NumberFieldState{mdlGlobal::Quantity::Spacing}};
+  std::array<NumberFieldState, 2> txtSpace{NumberFieldState{mdlGlobal::Quantity::ArraySpacing},
+                                           NumberFieldState{mdlGlobal::Quantity::ArraySpacing}};
   NumberFieldState txtOrientation{mdlGlobal::Quantity::Angle};
 
   // The start at the observer's position; the counts back to one.

@@ -108,6 +108,8 @@ PropertyDialog::PropertyDialog(const char* form, std::int32_t caption, const cha
   body_ = new QVBoxLayout;
   layout->addLayout(body_);
   auto* buttons = new QHBoxLayout;
+  lblStoredNote_ = NewStoredNote(*this);
+  buttons->addWidget(lblStoredNote_, 1);
   buttons->addStretch();
   cmdOk = new QPushButton(mdlGlobal::UIText(59, QStringLiteral("Ok")), this);
   cmdApply = new QPushButton(mdlGlobal::UIText(60, QStringLiteral("Apply")), this);
@@ -144,6 +146,7 @@ void PropertyDialog::Cancel() {
 void PropertyDialog::Help() { mdlGlobal::ShowHelpContext(help_); }
 
 void PropertyDialog::showEvent(QShowEvent* event) {
+  ShowNote(*lblStoredNote_, AsStored() ? StoredValuesNote(*this, StoredOutsideRange()) : QString());
   QDialog::showEvent(event);
   // Tab walks the fields as they stand, the buttons last.
   ReadingTabOrder(*this, {cmdOk, cmdApply, cmdCancel, cmdHelp});

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -116,8 +117,13 @@ class PropertyDialog : public QDialog {
   // Shows a refused read or write over this dialog, the field (when known)
   // with the focus.
   void Refuse(const mdlGlobal::StatusError& failure);
+  // Values read that lie outside what their fields take when typed, beyond
+  // the number fields' own (each "caption “value”"): they stand as stored
+  // until the user retypes them, and the dialog says so beside its buttons.
+  virtual QStringList StoredOutsideRange() const { return {}; }
 
  private:
+  QLabel* lblStoredNote_ = nullptr;
   std::int32_t help_;
   QVBoxLayout* body_ = nullptr;
   QString node_;

@@ -12,7 +12,7 @@ namespace {
 constexpr double kFar = 1000000;
 }
 
-const std::array<QuantityRange, 35> kQuantityRanges{{
+const std::array<QuantityRange, 36> kQuantityRanges{{
     {Quantity::Position, -kFar, kFar, 3},
     {Quantity::Angle, -360, 360, 3},
     // The engine makes no point of a row of 0.
@@ -72,6 +72,9 @@ const std::array<QuantityRange, 35> kQuantityRanges{{
     // about a half; the range leaves room for a verge lit more than the road.
     {Quantity::SurroundRatio, 0, 10, 3},
     {Quantity::Tolerance, 0, 100, 0},
+    // An array's row may stack its copies (a spacing of 0) as long as the
+    // other row spreads them.
+    {Quantity::ArraySpacing, 0, 1000, 3},
 }};
 
 const QuantityRange& RangeOf(Quantity quantity) { return kQuantityRanges[static_cast<std::size_t>(quantity)]; }

@@ -51,6 +51,7 @@ enum class Quantity {
   GlareIncrement,     // a required TI, %
   SurroundRatio,      // a required SR
   Tolerance,          // the tolerance of a required value, whole %
+  ArraySpacing,       // between the copies of an observer array, m: 0 stacks them
 };
 
 struct QuantityRange {
@@ -61,7 +62,7 @@ struct QuantityRange {
 };
 
 // Every quantity once, in the enumeration's order.
-extern const std::array<QuantityRange, 35> kQuantityRanges;
+extern const std::array<QuantityRange, 36> kQuantityRanges;
 
 const QuantityRange& RangeOf(Quantity quantity);
 
@@ -77,11 +78,12 @@ hv::widgets::NumberRule ShownRule(Quantity quantity);
 
 // The decimals a stored single needs to read as it was written (its own
 // short text, at most seven significant digits), up to `most`: 22.5 stored
-// as a direction shows and prints "22.5", never a rounded "22" or "23".
-int StoredDecimals(float value, int most = 3);
+// as a direction shows and prints "22.5", never a rounded "22" or "23", and
+// 33.3333 "33.3333".
+int StoredDecimals(float value, int most = 6);
 // The number pattern of those decimals ("0", "0.0", "0.00"...), for the
 // printouts' and the panes' figure formats.
-const char* StoredPattern(float value, int most = 3);
+const char* StoredPattern(float value, int most = 6);
 
 // Whether a value the program shows lies outside what the field of
 // `quantity` takes when it is typed: a value stored by an earlier version.

@@ -19,15 +19,26 @@ constexpr std::int32_t kOutsideFolders = 9435;
 
 std::string Utf8(const hv::Text& text) { return hv::Utf16ToUtf8(text.value_or(u"")); }
 hv::Text Engine(const std::string& text) { return hv::Utf8ToUtf16(text); }
+// The luminaire's own text while the record holds it as read, so that an
+// absent text stays absent (the stream holds it in other bytes than an
+// empty one); else the record's.
+hv::Text Kept(const hv::Text& held, const std::string& text) { return Utf8(held) == text ? held : Engine(text); }
 
 // A catalogue luminaire is named by its matrix number, any other by its file:
 // the number of a file luminaire is only the name its file stands for.
 bool ByNumber(const hv::selection::hvFixture& r) { return r.ID > 0; }
 
+// Whether the record is the luminaire's own, as RecordOfLuminaire reads it:
+// the same kind, format and photometry by both its names.
+bool NamesSame(const hv::Fixture& f, const hv::selection::hvFixture& r) {
+  return f.ID() == r.ID && f.Format() == r.Fmt && Utf8(f.Matrix()) == r.Number &&
+         Utf8(f.Filename().value_or(hv::Text())) == r.Filename;
+}
+
 hv::Status Write(hv::Fixture& f, const hv::selection::hvFixture& r) {
-  HV_TRY(ByNumber(r) ? f.Matrix(Engine(r.Number)) : f.Filename(Engine(r.Filename)));
+  if (!NamesSame(f, r)) HV_TRY(ByNumber(r) ? f.Matrix(Engine(r.Number)) : f.Filename(Engine(r.Filename)));
   HV_TRY(f.ID(r.ID));
-  HV_TRY(f.Description(Engine(r.Description)));
+  HV_TRY(f.Description(Kept(f.Description(), r.Description)));
   HV_TRY(f.Flux(r.Flux));
   HV_TRY(f.MF(r.MF));
   HV_TRY(f.IP(r.IP));
@@ -35,17 +46,23 @@ hv::Status Write(hv::Fixture& f, const hv::selection::hvFixture& r) {
   HV_TRY(f.CC(r.CC));
   HV_TRY(f.LDF(r.LDF));
   HV_TRY(f.LMF(r.LMF));
-  HV_TRY(f.Source(Engine(r.Source)));
+  HV_TRY(f.Source(Kept(f.Source(), r.Source)));
   HV_TRY(f.Wattage(r.Wattage));
   HV_TRY(f.Format(static_cast<hv::hvMatrixFormat>(r.Fmt)));
-  HV_TRY(f.InclinationInLab(r.InclinationInLab));
-  HV_TRY(f.Catalog(Engine(r.Catalog)));
-  HV_TRY(f.Comment(Engine(r.Comment)));
-  HV_TRY(f.Picture(Engine(r.PictureName)));
+  // Read in degrees: written back only when it changed, so that the stored
+  // radians keep their bits.
+  if (f.InclinationInLab() != r.InclinationInLab) HV_TRY(f.InclinationInLab(r.InclinationInLab));
+  HV_TRY(f.Catalog(Kept(f.Catalog(), r.Catalog)));
+  HV_TRY(f.Comment(Kept(f.Comment(), r.Comment)));
+  HV_TRY(f.Picture(Kept(f.Picture(), r.PictureName)));
   return f.Category(r.Category);
 }
 
 }  // namespace
+
+bool NamesPhotometry(const hv::Fixture& f) {
+  return !Utf8(f.Matrix()).empty() || !Utf8(f.Filename().value_or(hv::Text())).empty();
+}
 
 hv::selection::hvFixture RecordOfLuminaire(const hv::Fixture& f) {
   hv::selection::hvFixture r;

@@ -16,10 +16,15 @@ namespace mdlGlobal {
 // file luminaire's record carries the number its file stands for).
 hv::selection::hvFixture RecordOfLuminaire(const hv::Fixture& f);
 
+// Whether the luminaire names its photometry: a matrix number or a file.
+bool NamesPhotometry(const hv::Fixture& f);
+
 // Writes the record into the luminaire; its aiming angles stay. The
 // photometry follows the record's kind: a catalogue record (ID 1 or more)
 // sets the matrix number, any other record the file name; the engine clears
-// the other name when the one set differs. The flux is the record's, in klm.
+// the other name when the one set differs. A luminaire that already names
+// the record's photometry keeps it as it holds it (a matrix number stays a
+// number). The flux is the record's, in klm.
 // A catalogue or file record that names no photometry is refused with
 // MatrixNotDefined. All or nothing: a value the engine refuses fails the
 // write with the engine's status before anything is changed.

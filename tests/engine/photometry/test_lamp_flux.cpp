@@ -26,8 +26,13 @@ TEST(LampFluxOfFile, WhatEachFileStates) {
       {"third-party/photometry/ldt/relative.ldt", hv::hvEULUMDATFormat, Kind::Stated, 0.5},
       // Three sets of 500, 1200 and 500 lm: the later ones are alternatives.
       {"third-party/photometry/ldt/multiple_lamp_sets.ldt", hv::hvEULUMDATFormat, Kind::Stated, 0.5},
-      // -2 lamps: absolute photometry.
-      {"third-party/photometry/ldt/absolute.ldt", hv::hvEULUMDATFormat, Kind::Absolute, 0},
+      // -2 lamps: absolute photometry, the set's 500 lm the luminaire's own.
+      {"third-party/photometry/ldt/absolute.ldt", hv::hvEULUMDATFormat, Kind::Absolute, 0.5},
+      {"photometry/flux/absolute.ldt", hv::hvEULUMDATFormat, Kind::Absolute, 6.0},
+      {"photometry/flux/relative.ldt", hv::hvEULUMDATFormat, Kind::Stated, 8.0},
+      {"photometry/flux/relative.ies", hv::hvIESFormat, Kind::Stated, 10.0},
+      // 1800 cd over the lower half: 2 pi x 1800 = 3600 pi lm.
+      {"photometry/flux/absolute.ies", hv::hvIESFormat, Kind::Absolute, 3.6 * 3.14159265358979, 1e-5},
       {"photometry/formats/isym4_comma.ldt", hv::hvEULUMDATFormat, Kind::Stated, 1.0},
       // IES: 1 lamp of 500 lm; the multiplier scales candela, not the flux.
       {"third-party/photometry/ies95/relative_photometry.ies", hv::hvIESFormat, Kind::Stated, 0.5},
@@ -101,6 +106,27 @@ TEST(LampFluxOfFile, AnAbsoluteFileGivesItsOwnCandelaWithTheProposedFlux) {
     EXPECT_NEAR(*perKlm * flux.klm, d.candela, 1e-3) << d.site;
     EXPECT_NEAR(*perKlm * 10.0, d.candela * 10.0 / (0.75 * 3.14159265358979), 1e-2) << d.site;
   }
+}
+
+// A EULUMDAT file of absolute photometry (a negative number of lamps) is in
+// cd/klm of its lamp set's flux, the luminaire's own: with that flux the
+// intensities are the luminaire's candela, 400 cd/klm x 6 klm = 2400 cd.
+TEST(LampFluxOfFile, AnAbsoluteEulumdatFileGivesItsCandelaWithItsSetsFlux) {
+  const std::string file = Data("photometry/flux/absolute.ldt");
+  const hv::FileLampFlux flux = hv::LampFluxOfFile(file, hv::hvEULUMDATFormat);
+  ASSERT_EQ(flux.kind, Kind::Absolute);
+  ASSERT_EQ(hv::OwnFlux(flux), 6.0);
+  auto m = hv::Matrix::Create();
+  ASSERT_TRUE(m->Format(hv::hvEULUMDATFormat).ok());
+  ASSERT_TRUE(m->Filename(std::u16string(file.begin(), file.end())).ok());
+  ASSERT_TRUE(m->Loaded());
+  for (const float site : {0.0f, 45.0f, 90.0f}) {
+    const auto perKlm = m->IntensityByInterpolation(hv::hvLinearInterpolation, 0, site);
+    ASSERT_TRUE(perKlm.ok()) << site;
+    EXPECT_NEAR(*perKlm * flux.klm, 2400, 1e-3) << site;
+  }
+  // A file that states no set flux has none of its own to give.
+  EXPECT_FALSE(hv::OwnFlux({Kind::Absolute, 0}));
 }
 
 }  // namespace

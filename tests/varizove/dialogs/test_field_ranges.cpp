@@ -84,6 +84,8 @@ const Expected kExpected[] = {
     {Quantity::AngleStep, 0, 720, 3},             {Quantity::SelectedCount, 0, 1000000, 0},
     {Quantity::Uniformity, 0, 1, 3},              {Quantity::GlareIncrement, 0, 100, 1},
     {Quantity::SurroundRatio, 0, 10, 3},          {Quantity::Tolerance, 0, 100, 0},
+    // An observer array may stack the copies of one row (spacing 0).
+    {Quantity::ArraySpacing, 0, 1000, 3},
 };
 
 TEST(FieldRanges, TheTableHoldsEveryQuantityOnceWithTheRangeTheFieldsState) {
@@ -214,7 +216,7 @@ TEST(FieldRanges, EveryDialogFieldTakesItsQuantitysRange) {
     std::vector<DialogField> f{{"observers array txtOrientation", &m.txtOrientation, Quantity::Angle}};
     AddAll(f, "observers array txtStart", m.txtStart, Quantity::Position);
     AddAll(f, "observers array txtCount", m.txtCount, Quantity::ObserverCount);
-    AddAll(f, "observers array txtSpace", m.txtSpace, Quantity::Spacing);
+    AddAll(f, "observers array txtSpace", m.txtSpace, Quantity::ArraySpacing);
     ExpectFromTheTable(f);
   }
   {
@@ -410,14 +412,16 @@ TEST(FieldRanges, TheScanForOwnRangesFindsLiteralBounds) {
 }
 
 // A stored single shows with the decimals it was written with, at most
-// three: 22.5 stays 22.5, 360 stays 360, a single's own rounding noise goes.
+// six: 22.5 stays 22.5, 360 stays 360, 33.3333 stays 33.3333, a single's own
+// rounding noise goes.
 TEST(FieldRanges, StoredValuesShowTheirOwnDecimals) {
   const struct {
     float value;
     int decimals;
     const char* pattern;
   } cases[] = {{22.5f, 1, "0.0"},   {360.0f, 0, "0"},       {0.0f, 0, "0"},       {0.125f, 3, "0.000"},
-               {1.1f, 1, "0.0"},    {359.999f, 3, "0.000"}, {0.0004f, 0, "0"}, {-12.25f, 2, "0.00"},
+               {1.1f, 1, "0.0"},    {359.999f, 3, "0.000"}, {0.0004f, 4, "0.0000"}, {-12.25f, 2, "0.00"},
+               {33.3333f, 4, "0.0000"},
                {1e9f, 0, "0"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);

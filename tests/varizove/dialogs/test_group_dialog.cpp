@@ -326,7 +326,7 @@ TEST_F(GroupDialogTest, PicksWriteTheirFieldsOnlyOnSuccess) {
   EXPECT_EQ(picks.lockDepth, 0);
 }
 
-TEST(GroupReading, ALuminaireWithAnIdentifierSeedsOneRecordInTheBrowsersOrder) {
+TEST(GroupReading, ALuminaireNamingItsPhotometrySeedsOneRecordInTheBrowsersOrder) {
   auto group = hv::GroupLuminaires::Create();
   ASSERT_TRUE(group->Type(hv::hvSingleGroup).ok());
   auto& f = **group->Fixture();
@@ -357,12 +357,21 @@ TEST(GroupReading, ALuminaireWithAnIdentifierSeedsOneRecordInTheBrowsersOrder) {
   EXPECT_EQ(*selection.Item(1), expected);
   EXPECT_TRUE(m.EventsEnabled);
 
-  // Without an identifier the luminaire gives no record.
+  // The engine's ID 0 beside a file of its own is a file luminaire all the
+  // same; a luminaire that names no photometry gives no record.
   ASSERT_TRUE(f.ID(0).ok());
-  hv::selection::hvFixtures empty;
+  hv::selection::hvFixtures ofID0;
   GroupDialogModel again;
-  again.fixtures = &empty;
+  again.fixtures = &ofID0;
   again.ReadObject(*group);
+  ASSERT_EQ(ofID0.Count(), 1);
+  EXPECT_EQ(ofID0.Item(1)->Filename, expected.Filename);
+  auto bare = hv::GroupLuminaires::Create();
+  ASSERT_TRUE(bare->Type(hv::hvSingleGroup).ok());
+  hv::selection::hvFixtures empty;
+  GroupDialogModel none;
+  none.fixtures = &empty;
+  none.ReadObject(*bare);
   EXPECT_EQ(empty.Count(), 0);
 }
 

@@ -873,8 +873,8 @@ std::vector<WindowCase> Windows() {
        {{none, Join(Point(),
                     std::vector<LadderField>{{"Count X", Q::ObserverCount},
                      {"Count Y", Q::ObserverCount},
-                     {"Spacing X", Q::Spacing},
-                     {"Spacing Y", Q::Spacing},
+                     {"Spacing X", Q::ArraySpacing},
+                     {"Spacing Y", Q::ArraySpacing},
                      {"Rotation", Q::Angle}})}},
        ok, cancel, {{"ID_AddObserver2", {"frmObserverProperties", propertiesCancel}}}, "OBSERVER_"},
       // The directions of a glare grid, edited from the grid dialog, which

@@ -9,12 +9,15 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "engine/core/stream.h"
 #include "engine/geometry/full_observer.h"
@@ -27,6 +30,7 @@
 #include "support/shell.h"
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/frm_group_properties.h"
+#include "varizove/dialogs/frm_observer_properties.h"
 #include "varizove/dialogs/property_dialogs.h"
 
 namespace endtoend {
@@ -563,6 +567,240 @@ TEST_F(StoredValues, TheReportPrintsStoredDirections) {
   EXPECT_TRUE(text.contains(QStringLiteral("22.5; 360;"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("23;"))) << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("22;"))) << text.toStdString();
+  CheckClean();
+}
+
+// The table of values an earlier version or the engine's interface stored
+// that today's fields no longer take, or that hold more decimals than a
+// field shows: each dialog shows the value as stored, names it when it lies
+// outside today's range, and its Ok with nothing changed closes without a
+// word and writes nothing, so the next save gives the file's bytes.
+struct KeptAsStored {
+  const char* what;
+  const char* key;   // the node the dialog opens from
+  const char* form;
+  const char* tool;
+  const char* note;  // a part of the stored-value note; none when it says nothing
+  // What the dialog shows of the value, checked before Ok.
+  std::function<void(QDialog&)> shows;
+};
+
+// An observer looking at 22.5, 33.3333 and 360 degrees; grids of a spacing of
+// 0.0005 m, of a road surface of Qo 0 with and without its table, and of a
+// count of 0 in each row of each arrangement; the group's file luminaire
+// keeps the engine's ID 0.
+void WriteKeptAsStoredProject(const QString& file) {
+  auto project = StoredDirectionsProject();
+  auto observer = project->Observers()->Add().value();
+  ASSERT_TRUE(observer->SetPosition(1, 2, 1.5f).ok());
+  ASSERT_TRUE(observer->Calculation(hv::hvVLForTI, true).ok());
+  ASSERT_TRUE(observer->RemoveAll().ok());
+  for (const float angle : {22.5f, 33.3333f, 360.0f}) ASSERT_TRUE(observer->Add(angle).ok());
+  const auto grid = [&](hv::hvGridType type, std::int32_t countX, std::int32_t countY, float spaceX) {
+    auto g = project->Grids()->Add().value();
+    EXPECT_TRUE(g->Type(type).ok());
+    EXPECT_TRUE(g->CountX(countX).ok());
+    if (type != hv::hvLinearGrid) {
+      EXPECT_TRUE(g->CountY(countY).ok());
+    }
+    EXPECT_TRUE(g->SpaceX(spaceX).ok());
+    if (type != hv::hvLinearGrid) {
+      EXPECT_TRUE(g->SpaceY(2).ok());
+    }
+    EXPECT_TRUE(g->Calculation(hv::hvIlluminance, true).ok());
+    return g;
+  };
+  grid(hv::hvRectangularGrid, 2, 2, 0.0005f);  // GRID_2
+  for (const char* table : {"RT7", ""}) {      // GRID_3, GRID_4
+    auto road = grid(hv::hvRectangularGrid, 3, 3, 1);
+    ASSERT_TRUE(road->Calculation(hv::hvLuminance, true).ok());
+    auto surface = road->RoadSurface().value();
+    ASSERT_TRUE(surface->Number(hv::Utf8ToUtf16(table)).ok());
+    ASSERT_TRUE(surface->Qo(0).ok());
+  }
+  grid(hv::hvRectangularGrid, 3, 0, 1);  // GRID_5
+  grid(hv::hvPolarGrid, 0, 4, 1);        // GRID_6
+  grid(hv::hvPolarGrid, 3, 0, 1);        // GRID_7
+  ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+}
+
+QString FieldText(QDialog& d, const char* caption) {
+  for (auto* field : d.findChildren<hv::widgets::NumberField*>())
+    if (field->Caption() == QLatin1String(caption) && field->isVisible()) return field->text();
+  ADD_FAILURE() << "no field " << caption;
+  return {};
+}
+
+TEST_F(StoredValues, EveryDialogShowsAndKeepsWhatTheFileHolds) {
+  const QString file = ProjectFile("kept as stored.lpf");
+  WriteKeptAsStoredProject(file);
+  const auto shown = [](const char* caption, const char* text) {
+    return [caption, text](QDialog& d) { EXPECT_EQ(FieldText(d, caption), QString::fromUtf8(text)) << caption; };
+  };
+  const KeptAsStored cases[] = {
+      {"observer's directions", "OBSERVER_1", "frmObserverProperties", "ID_PropertiesObserver",
+       "Directions \u201C22.5; 33.3333; 360\u201D",
+       [](QDialog& d) {
+         auto& dialog = static_cast<varizove::frmObserverProperties&>(d);
+         EXPECT_EQ(dialog.Directions().Entries(), (QStringList{"22.5", "33.3333", "360"}));
+       }},
+      {"spacing of 0.0005", "GRID_2", "frmGridProperties", "ID_PropertiesGrid", "Spacing X \u201C0.0005\u201D",
+       shown("Spacing X", "0.0005")},
+      {"Qo of 0 with its table", "GRID_3", "frmGridProperties", "ID_PropertiesGrid", "Qo \u201C0.000\u201D",
+       shown("Qo", "0.000")},
+      // Qo 0 stands for none while no table is chosen.
+      {"Qo of 0 without a table", "GRID_4", "frmGridProperties", "ID_PropertiesGrid", nullptr, shown("Qo", "0.000")},
+      {"count Y of 0", "GRID_5", "frmGridProperties", "ID_PropertiesGrid", "Count Y \u201C0\u201D",
+       shown("Count Y", "0")},
+      {"polar count X of 0", "GRID_6", "frmGridProperties", "ID_PropertiesGrid", "\u201C0\u201D", nullptr},
+      {"polar count Y of 0", "GRID_7", "frmGridProperties", "ID_PropertiesGrid", "\u201C0\u201D", nullptr},
+      // The file luminaire the engine made keeps its ID 0: the browser shows it.
+      {"file luminaire of ID 0", "GRP_1#1", "frmGroupProperties", "ID_PropertiesGroup", nullptr,
+       [](QDialog& d) {
+         auto& browser = *static_cast<varizove::FrmGroupProperties&>(d).hvMatrix;
+         EXPECT_TRUE(browser.findChild<QLineEdit*>(QStringLiteral("txtFile"))->text().endsWith(QStringLiteral("iso250.mat")));
+         EXPECT_EQ(browser.findChild<QLineEdit*>(QStringLiteral("txtFlux"))->text(), QStringLiteral("12.000"));
+         EXPECT_EQ(browser.findChild<QLineEdit*>(QStringLiteral("txtMF"))->text(), QStringLiteral("0.80"));
+       }},
+  };
+  AnswerOpen(file);
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject()) << Status().toStdString();
+  const auto save = [&] {
+    w.CurrentProject()->Changed(true).ignore();
+    Click("ID_SaveProject");
+    return FileBytes(file);
+  };
+  const QByteArray before = save();
+  ASSERT_FALSE(before.isEmpty());
+  for (const KeptAsStored& c : cases) {
+    SCOPED_TRACE(c.what);
+    Select(QString::fromLatin1(c.key));
+    bool opened = false;
+    modal_.Answer(QString::fromLatin1(c.form), {[&](QDialog& d) {
+                    opened = true;
+                    const QString note = StoredNote(d);
+                    if (c.note) {
+                      EXPECT_TRUE(note.contains(QString::fromUtf8(c.note))) << note.toStdString();
+                    } else {
+                      EXPECT_EQ(note, QString());
+                    }
+                    if (c.shows) c.shows(d);
+                    const std::size_t said = presenter_.Requests().size();
+                    QSignalSpy finished(&d, &QDialog::finished);
+                    hvtest::SavePicture(d.grab().toImage(), QStringLiteral("kept_as_stored_%1.png").arg(c.key));
+                    auto* object = dynamic_cast<varizove::ObjectDialog*>(&d);
+                    auto* property = dynamic_cast<varizove::PropertyDialog*>(&d);
+                    ASSERT_TRUE(object || property);
+                    (object ? object->cmdOk : property->cmdOk)->click();
+                    EXPECT_EQ(finished.count(), 1) << "Ok did not close the dialog: " << Status().toStdString();
+                    EXPECT_EQ(presenter_.Requests().size(), said) << "Ok said something";
+                    if (finished.count() == 0) (object ? object->cmdCancel : property->cmdCancel)->click();
+                  }});
+    Click(c.tool);
+    EXPECT_TRUE(opened);
+    const QByteArray after = save();
+    EXPECT_EQ(after, before) << FirstDifference(before, after);
+  }
+  CheckClean();
+}
+
+// The group's file luminaire of ID 0 takes a User MF typed in the dialog's
+// browser; one the field refuses (0) is named with its range at Ok, which
+// writes nothing.
+TEST_F(StoredValues, AUserMFTypedForAFileLuminaireOfID0IsTakenOrRefusedByName) {
+  const QString file = ProjectFile("user mf.lpf");
+  ASSERT_TRUE(StoredDirectionsProject()->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  Start({file});
+  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+  const auto fixture =
+      W().CurrentProject()->Configurations()->Item(0).value()->GroupsLuminaires()->Item(0).value()->Fixture().value();
+  ASSERT_EQ(fixture->ID(), 0);
+  const auto stream = [&] {
+    hv::MemoryStream out;
+    EXPECT_TRUE(fixture->Save(out, false).ok());
+    return out.Bytes();
+  };
+  const auto typeUserMF = [&](const char* typed, bool taken) {
+    SCOPED_TRACE(typed);
+    Select(FirstKey(QStringLiteral("GRP_")));
+    const auto before = stream();
+    modal_.Answer(QStringLiteral("frmGroupProperties"), {[&](QDialog& d) {
+                    auto& dialog = static_cast<varizove::FrmGroupProperties&>(d);
+                    for (QRadioButton* option : dialog.hvMatrix->findChildren<QRadioButton*>())
+                      if (option->text() == QLatin1String("User MF")) option->click();
+                    auto* mf = dialog.hvMatrix->findChild<hv::widgets::NumberField*>(QStringLiteral("txtMF"));
+                    ASSERT_TRUE(mf);
+                    mf->setFocus();
+                    mf->selectAll();
+                    QTest::keyClicks(mf, QString::fromLatin1(typed));
+                    QTest::keyClick(mf, Qt::Key_Tab);  // the field is left
+                    if (!taken) presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+                    QSignalSpy finished(&d, &QDialog::finished);
+                    dialog.cmdOk->click();
+                    EXPECT_EQ(finished.count(), taken ? 1 : 0);
+                    if (taken) return;
+                    EXPECT_EQ(presenter_.Last<hv::widgets::MessageRequest>().text,
+                              QStringLiteral("User MF: \u201C%1\u201D is not accepted. Type a number from 0.01 to 1 "
+                                             "with at most 2 decimals.")
+                                  .arg(QString::fromLatin1(typed)));
+                    EXPECT_EQ(d.focusWidget(), mf);
+                    dialog.cmdCancel->click();
+                  }});
+    Click("ID_PropertiesGroup");
+    if (taken) {
+      EXPECT_EQ(fixture->MF(), QString::fromLatin1(typed).toFloat());
+    } else {
+      EXPECT_EQ(stream(), before);
+    }
+  };
+  typeUserMF("0", false);
+  typeUserMF("0.5", true);
+  EXPECT_EQ(fixture->Filename().value(), hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string()));
+  EXPECT_EQ(fixture->Flux(), 12.0f);
+  CheckClean();
+}
+
+// The observers array takes a spacing of 0 typed: a row of copies stacked on
+// each other, spread by the other row. Count X 3 at 0 m, Count Y 2 at 4 m
+// from the observer at (1, 2): copies at (1, 2) twice, then (1, 6) three times.
+TEST_F(StoredValues, TheObserversArrayTakesASpacingOf0) {
+  const QString file = ProjectFile("array.lpf");
+  {
+    auto project = StoredDirectionsProject();
+    auto observer = project->Observers()->Add().value();
+    ASSERT_TRUE(observer->SetPosition(1, 2, 1.5f).ok());
+    ASSERT_TRUE(observer->Calculation(hv::hvVLForTI, true).ok());
+    ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  }
+  Start({file});
+  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+  Select(QStringLiteral("OBSERVER_1"));
+  modal_.Answer(QStringLiteral("frmObserversArray"), {[&](QDialog& d) {
+                  for (const auto& [caption, typed] : {std::pair{"Count X", "3"}, {"Spacing X", "0"},
+                                                       {"Count Y", "2"}, {"Spacing Y", "4"}}) {
+                    hv::widgets::NumberField* field = nullptr;
+                    for (auto* f : d.findChildren<hv::widgets::NumberField*>())
+                      if (f->Caption() == QLatin1String(caption)) field = f;
+                    ASSERT_TRUE(field) << caption;
+                    field->setFocus();
+                    field->selectAll();
+                    QTest::keyClicks(field, QString::fromLatin1(typed));
+                  }
+                  const std::size_t said = presenter_.Requests().size();
+                  QSignalSpy finished(&d, &QDialog::finished);
+                  static_cast<varizove::ObjectDialog&>(d).cmdOk->click();
+                  EXPECT_EQ(finished.count(), 1) << Status().toStdString();
+                  EXPECT_EQ(presenter_.Requests().size(), said);
+                }});
+  Click("ID_ArrayObserver");
+  const auto observers = W().CurrentProject()->Observers();
+  ASSERT_EQ(observers->Count(), 6);
+  const float expected[][2] = {{1, 2}, {1, 2}, {1, 6}, {1, 6}, {1, 6}};
+  for (std::int32_t i = 1; i < 6; ++i) {
+    EXPECT_FLOAT_EQ(observers->Item(i).value()->x(), expected[i - 1][0]) << i;
+    EXPECT_FLOAT_EQ(observers->Item(i).value()->y(), expected[i - 1][1]) << i;
+  }
   CheckClean();
 }
 
