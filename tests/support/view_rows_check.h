@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QColor>
+#include <QEvent>
 #include <QImage>
 #include <QRect>
 #include <QString>
