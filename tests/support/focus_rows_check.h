@@ -69,16 +69,22 @@ inline QWidget* ProxyHolder(QAbstractItemView& view) {
   return holder;
 }
 
-// The first row inside the viewport, at its first shown cell.
+// The first row inside the viewport, at its first shown cell with a text (a
+// click there chooses the row without ticking a box).
 inline QModelIndex FirstSeen(const QAbstractItemView& view) {
   const QAbstractItemModel* model = view.model();
   if (!model) return {};
-  for (int row = 0; row < model->rowCount(view.rootIndex()); ++row)
+  for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
+    QModelIndex seen;
     for (int column = 0; column < model->columnCount(view.rootIndex()); ++column) {
       const QModelIndex index = model->index(row, column, view.rootIndex());
       const QRect rect = view.visualRect(index);
-      if (!rect.isEmpty() && view.viewport()->rect().contains(rect.center())) return index;
+      if (rect.isEmpty() || !view.viewport()->rect().contains(rect.center())) continue;
+      if (!index.data(Qt::DisplayRole).toString().isEmpty()) return index;
+      if (!seen.isValid()) seen = index;
     }
+    if (seen.isValid()) return seen;
+  }
   return {};
 }
 
@@ -171,9 +177,9 @@ inline testing::AssertionResult ScreenIsFresh(const QAbstractItemView& view, con
         ++differ;
         where |= QRect(x, y, 1, 1);
       }
-  return testing::AssertionFailure() << "the screen shows " << differ << " pixel(s) of the view other than a fresh paint"
-                                     << " (within " << where.x() << "," << where.y() << " " << where.width() << "x"
-                                     << where.height() << ")";
+  return testing::AssertionFailure() << "the screen shows " << differ
+                                     << " pixel(s) of the view other than a fresh paint (within " << where.x() << ","
+                                     << where.y() << " " << where.width() << "x" << where.height() << ")";
 }
 
 // Which routes can be taken to the view in its window: Tab only when another
@@ -217,7 +223,8 @@ inline std::vector<FocusRoute> ExpectRowsShownWhateverTheFocus(QAbstractItemView
     FocusAway(view);
     SetCurrentRow(view, route.currentRow);
     Reach(view, route.by);
-    EXPECT_TRUE(view.hasFocus()) << "the focus went to "
+    // In the view, or in the editor a click on its current cell opens.
+    EXPECT_TRUE(view.hasFocus() || view.isAncestorOf(QApplication::focusWidget())) << "the focus went to "
                                  << (QApplication::focusWidget()
                                          ? QApplication::focusWidget()->objectName().toStdString()
                                          : std::string("nothing"));

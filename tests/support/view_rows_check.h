@@ -7,7 +7,7 @@
 // it (its window, a panel), told apart by its size; the rows are where the
 // view says they are now. A cell holds something when its text is not blank
 // or it has a picture; it is seen when three quarters of it is inside the
-// viewport. Its inside (three pixels in from its edges, past the grid lines,
+// part of the viewport its parents leave in sight. Its inside (three pixels in from its edges, past the grid lines,
 // the current cell's mark and a focus frame) has ink when a few of its pixels
 // stand out from the inside's most common colour.
 #pragma once
@@ -97,7 +97,9 @@ inline testing::AssertionResult SeenRows(const QAbstractItemView& view, const QI
                                        << ", its viewport nor a widget holding it";
   const QWidget& viewport = *view.viewport();
   if (!viewport.isVisible()) return testing::AssertionFailure() << Describe(view) << " is not shown";
-  const QRect sight = viewport.rect().adjusted(kInset, kInset, -kInset, -kInset);
+  // What of the viewport its parents do not cut away.
+  const QRect open = viewport.visibleRegion().boundingRect();
+  const QRect sight = open.adjusted(kInset, kInset, -kInset, -kInset);
   const QPoint offset = viewport.mapTo(grabbed, QPoint(0, 0));
   const qreal ratio = grab.devicePixelRatio();
   const QRect picture = grab.rect();
@@ -109,7 +111,7 @@ inline testing::AssertionResult SeenRows(const QAbstractItemView& view, const QI
       const QModelIndex index = model->index(row, column, root);
       const QRect rect = view.visualRect(index);
       if (rect.isEmpty() || !HoldsSomething(index)) continue;
-      const QRect inView = rect & viewport.rect();
+      const QRect inView = rect & open;
       if (inView.width() * 4 < rect.width() * 3 || inView.height() * 4 < rect.height() * 3) continue;
       const QRect inside = rect.adjusted(kInset, kInset, -kInset, -kInset) & sight;
       if (inside.isEmpty()) continue;

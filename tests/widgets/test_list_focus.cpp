@@ -1,5 +1,5 @@
 // The focus frame of a list with no current row, on each kind of view that
-// takes it (a list, a list of pictures, a table, the spreadsheet grid): the
+// takes it (a list, a list of pictures, a table, the two grids): the
 // view's rows show whatever brings the focus, the frame goes over them and
 // only while the focus is there with no row current, it follows the rows as
 // they scroll, and the grid's active cell is the view's current one.
@@ -18,6 +18,7 @@
 #include <iterator>
 #include <memory>
 
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/list_keys.h"
 #include "platform/widgets/spread_grid.h"
 #include "tests/support/focus_rows_check.h"
@@ -78,6 +79,16 @@ SpreadGrid* Grid() {
   return grid;
 }
 
+DataGrid* Rows() {
+  auto* grid = new DataGrid;
+  grid->setObjectName(QStringLiteral("grdRows"));
+  DataGridModel& m = grid->Model();
+  m.SetColumns({{.name = "Name", .caption = "Name", .width = 1500},
+                {.name = "Flux", .caption = "Flux", .kind = DataKind::Single, .format = "0.0", .width = 1000}});
+  for (int r = 1; r <= 30; ++r) EXPECT_TRUE(m.AddItem(QStringLiteral("Row %1\t%2\t").arg(r).arg(r * 1.5)).ok());
+  return grid;
+}
+
 struct ViewKind {
   const char* name;
   std::function<QAbstractItemView*()> make;
@@ -88,6 +99,7 @@ const ViewKind kKinds[] = {
     {"a list of pictures", [] { return List(true); }},
     {"a table", [] { return Table(); }},
     {"the spreadsheet grid", [] { return Grid(); }},
+    {"the data grid", [] { return Rows(); }},
 };
 
 // Pixels of the frame itself: its sheet painted alone on a see-through picture.

@@ -2,10 +2,13 @@
 // locked rows, and Apply, Ok and Cancel with the regeneration.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "dialog_fixture.h"
 #include "platform/cad/document.h"
 #include "platform/widgets/data_grid.h"
 #include "support/scripted_modal_run.h"
+#include "tests/support/focus_rows_check.h"
 #include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_layers.h"
@@ -54,7 +57,25 @@ TEST_F(LayersDialogTest, OneRowPerLayerProjectLayersLocked) {
     EXPECT_EQ(rows.CanEdit(1), user) << name.toStdString();
   }
   dialog.resize(360, 260);
+  dialog.show();
   hvtest::SavePicture(dialog, "layers.png");
+}
+
+// Opened as the program opens it, the grid shows its layers whatever brings
+// it the focus, with and without a current cell.
+TEST_F(LayersDialogTest, TheLayersShowWhateverBringsTheFocus) {
+  hvtest::ScriptedModalRun run;
+  bool seen = false;
+  run.Answer("frmLayers", {[&](QDialog& d) {
+               seen = true;
+               auto& dialog = static_cast<FrmLayers&>(d);
+               dialog.show();
+               const auto routes = hvtest::ExpectRowsShownWhateverTheFocus(*dialog.grdLayers, "layers_focused");
+               EXPECT_EQ(routes.size(), std::size(hvtest::kFocusRoutes));
+               dialog.Cancel();
+             }});
+  varizove::ShowLayers(drawing, Regen());
+  EXPECT_TRUE(seen);
 }
 
 TEST_F(LayersDialogTest, ApplyShowsTheLayerAndStaysOpenOkHidesAndCloses) {
