@@ -31,14 +31,17 @@ class RecentFixture {
   explicit RecentFixture(const QStringList& entries) {
     QString ini = QStringLiteral("[Recents]\n");
     for (int n = 0; n < entries.size(); ++n)
-      ini += QStringLiteral("%1=%2\n").arg(n + 1).arg(QString(entries[n]).replace(QLatin1Char('@'), Folder()));
+      ini += QStringLiteral("%1=%2\n").arg(n + 1).arg(
+          QString(entries[n]).replace(QLatin1Char('@'), Folder()));
     QFile file(Folder() + QStringLiteral("Velluce.ini"));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(ini.toUtf8());
     file.close();
     settings_ = std::make_unique<QSettings>(file.fileName(), QSettings::IniFormat);
   }
-  QString Folder() const { return QString::fromStdString(temp_.Path().string()) + QLatin1Char('/'); }
+  QString Folder() const {
+    return QString::fromStdString(temp_.Path().string()) + QLatin1Char('/');
+  }
   QSettings& Settings() { return *settings_; }
 
  private:

@@ -9,7 +9,6 @@
 #include <QPushButton>
 
 #include <filesystem>
-#include <iterator>
 #include <variant>
 
 #include "engine/project/project.h"
@@ -486,8 +485,7 @@ TEST_F(ConstraintsDialog, TheConstraintsShowWhateverBringsTheFocus) {
   Choose(*d, "BS5489 : 1992 Part 2");
   ASSERT_GT(Grid(*d).RowCount(), 1);
   d->show();
-  const auto routes = hvtest::ExpectRowsShownWhateverTheFocus(*d->grdConstraints, "dialogs_constraints_focused");
-  EXPECT_EQ(routes.size(), std::size(hvtest::kFocusRoutes));
+  hvtest::ExpectRowsShownWhateverTheFocus(*d->grdConstraints, "dialogs_constraints_focused");
   d->cmdCancel_Click();
 }
 

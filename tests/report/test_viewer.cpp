@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <memory>
 
 #include "output_fixture.h"
@@ -210,14 +209,20 @@ TEST_F(ViewerTest, TheGridOfPagesIsSavedAsAPicture) {
   hvtest::SavePicture(viewer, "report_viewer_grid.png");
 }
 
-TEST(ReportPreview, TheContentsListJumpsToAnEntrysPage) {
+// The preview of the fixture's three pages, each page an entry of the
+// contents ("Entry 1" ..).
+ReportPreview* PreviewWithContents() {
   auto report = MakeOutputFixture();
   Report* master = report.get();
   auto entries = std::make_shared<int>(0);
   master->FindBand(QStringLiteral("Detail"))->events.afterPrint = [master, entries] {
     master->AddContentsEntry(QStringLiteral("Entry %1").arg(++*entries));
   };
-  ReportPreview* preview = ReportPreview::Open(std::move(report));
+  return ReportPreview::Open(std::move(report));
+}
+
+TEST(ReportPreview, TheContentsListJumpsToAnEntrysPage) {
+  ReportPreview* preview = PreviewWithContents();
   ASSERT_TRUE(preview);
   EXPECT_TRUE(preview->isWindow());
   EXPECT_EQ(preview->windowTitle(), QString::fromLatin1(test::kFixtureTitle));
@@ -235,16 +240,9 @@ TEST(ReportPreview, TheContentsListJumpsToAnEntrysPage) {
 // The contents list shows its entries whatever brings it the focus, with and
 // without a current entry.
 TEST(ReportPreview, TheContentsShowWhateverBringsTheFocus) {
-  auto report = MakeOutputFixture();
-  Report* master = report.get();
-  auto entries = std::make_shared<int>(0);
-  master->FindBand(QStringLiteral("Detail"))->events.afterPrint = [master, entries] {
-    master->AddContentsEntry(QStringLiteral("Entry %1").arg(++*entries));
-  };
-  ReportPreview* preview = ReportPreview::Open(std::move(report));
+  ReportPreview* preview = PreviewWithContents();
   ASSERT_TRUE(preview);
-  const auto routes = hvtest::ExpectRowsShownWhateverTheFocus(preview->Contents(), "report_preview_focused_contents");
-  EXPECT_EQ(routes.size(), std::size(hvtest::kFocusRoutes));
+  hvtest::ExpectRowsShownWhateverTheFocus(preview->Contents(), "report_preview_focused_contents");
   preview->close();  // deletes itself
   QCoreApplication::processEvents();
 }

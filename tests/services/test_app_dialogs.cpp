@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iterator>
 #include <memory>
 
 #include "engine/settings_fixture.h"
@@ -384,8 +383,7 @@ TEST_F(AppDialogTest, TemplatesShowWhateverBringsTheFocus) {
   frmTemplates dialog(host_);
   EditRoads(dialog, presenter_);
   dialog.show();
-  const auto routes = hvtest::ExpectRowsShownWhateverTheFocus(*dialog.lstTemplates, "services_templates_focused");
-  EXPECT_EQ(routes.size(), std::size(hvtest::kFocusRoutes));
+  hvtest::ExpectRowsShownWhateverTheFocus(*dialog.lstTemplates, "services_templates_focused");
 }
 
 TEST_F(AppDialogTest, TemplatesCancelChangesNothing) {

@@ -356,7 +356,7 @@ TEST_F(SolutionsWindow, TheSolutionsShowWhateverBringsTheFocus) {
   window.show();
   hv::widgets::SpreadGrid& grid = window.spdSolutions();
   ASSERT_EQ(hvtest::focus_rows_detail::ProxyHolder(grid), &window);
-  hvtest::ExpectRowsShownWhateverTheFocus(grid);
+  hvtest::ExpectRowsShownWhateverTheFocus(grid, {}, hvtest::TabBefore::None);
   hvtest::ExpectCellsShown(grid, hvtest::OnScreen(window));
 }
 

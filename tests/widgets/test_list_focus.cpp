@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iterator>
 #include <memory>
 
 #include "platform/widgets/data_grid.h"
@@ -63,7 +62,8 @@ QTableWidget* Table() {
   table->setObjectName(QStringLiteral("tblRows"));
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   for (int r = 0; r < 30; ++r)
-    for (int c = 0; c < 3; ++c) table->setItem(r, c, new QTableWidgetItem(QStringLiteral("%1.%2").arg(r + 1).arg(c)));
+    for (int c = 0; c < 3; ++c)
+      table->setItem(r, c, new QTableWidgetItem(QStringLiteral("%1.%2").arg(r + 1).arg(c)));
   TabPassesList(*table);
   return table;
 }
@@ -75,7 +75,8 @@ SpreadGrid* Grid() {
   m.SetMaxCols(3);
   m.SetMaxRows(30);
   for (int r = 1; r <= 30; ++r)
-    for (int c = 1; c <= 3; ++c) EXPECT_TRUE(m.SetText(c, r, QStringLiteral("%1,%2").arg(r).arg(c)).ok());
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_TRUE(m.SetText(c, r, QStringLiteral("%1,%2").arg(r).arg(c)).ok());
   return grid;
 }
 
@@ -84,8 +85,13 @@ DataGrid* Rows() {
   grid->setObjectName(QStringLiteral("grdRows"));
   DataGridModel& m = grid->Model();
   m.SetColumns({{.name = "Name", .caption = "Name", .width = 1500},
-                {.name = "Flux", .caption = "Flux", .kind = DataKind::Single, .format = "0.0", .width = 1000}});
-  for (int r = 1; r <= 30; ++r) EXPECT_TRUE(m.AddItem(QStringLiteral("Row %1\t%2\t").arg(r).arg(r * 1.5)).ok());
+                {.name = "Flux",
+                 .caption = "Flux",
+                 .kind = DataKind::Single,
+                 .format = "0.0",
+                 .width = 1000}});
+  for (int r = 1; r <= 30; ++r)
+    EXPECT_TRUE(m.AddItem(QStringLiteral("Row %1\t%2\t").arg(r).arg(r * 1.5)).ok());
   return grid;
 }
 
@@ -95,10 +101,8 @@ struct ViewKind {
 };
 
 const ViewKind kKinds[] = {
-    {"a list", [] { return List(false); }},
-    {"a list of pictures", [] { return List(true); }},
-    {"a table", [] { return Table(); }},
-    {"the spreadsheet grid", [] { return Grid(); }},
+    {"a list", [] { return List(false); }},   {"a list of pictures", [] { return List(true); }},
+    {"a table", [] { return Table(); }},      {"the spreadsheet grid", [] { return Grid(); }},
     {"the data grid", [] { return Rows(); }},
 };
 
@@ -121,8 +125,7 @@ TEST(ListFocus, EachKindOfViewShowsItsRowsWhateverBringsTheFocus) {
     SCOPED_TRACE(kind.name);
     QAbstractItemView* view = kind.make();
     ListWindow shown(view);
-    const auto routes = hvtest::ExpectRowsShownWhateverTheFocus(*view);
-    EXPECT_EQ(routes.size(), std::size(hvtest::kFocusRoutes));
+    hvtest::ExpectRowsShownWhateverTheFocus(*view);
   }
 }
 
@@ -173,9 +176,12 @@ TEST(ListFocus, TheGridsActiveCellIsTheViewsCurrentOne) {
   SpreadGrid* grid = Grid();
   ListWindow shown(grid);
   SpreadModel& m = grid->Model();
-  const auto current = [&] { return std::pair(grid->currentIndex().column() + 1, grid->currentIndex().row() + 1); };
+  const auto current = [&] {
+    return std::pair(grid->currentIndex().column() + 1, grid->currentIndex().row() + 1);
+  };
   EXPECT_EQ(current(), std::pair(m.ActiveCol(), m.ActiveRow())) << "as filled";
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualRect(grid->model()->index(2, 1)).center());
   EXPECT_EQ(std::pair(m.ActiveCol(), m.ActiveRow()), std::pair(2, 3));
   EXPECT_EQ(current(), std::pair(2, 3)) << "clicked";
   QTest::keyClick(grid, Qt::Key_Down);

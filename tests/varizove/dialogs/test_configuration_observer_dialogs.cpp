@@ -8,8 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <iterator>
-
 #include "engine/core/stream.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grid_types.h"
@@ -430,18 +428,11 @@ TEST_F(ObserverDialogTest, PictureOfTheDialog) {
 TEST_F(ObserverDialogTest, TheDirectionsShowWhateverBringsTheFocus) {
   for (float angle : {30.0f, 90.0f, 180.0f}) ASSERT_TRUE(observer->Add(angle).ok());
   hvtest::ScriptedModalRun run;
-  bool seen = false;
-  run.Answer("frmObserverProperties", {[&](QDialog& d) {
-               seen = true;
-               auto& dialog = static_cast<frmObserverProperties&>(d);
-               dialog.show();
-               const auto routes =
-                   hvtest::ExpectRowsShownWhateverTheFocus(*dialog.lstDirections, "observer_focused_directions");
-               EXPECT_EQ(routes.size(), std::size(hvtest::kFocusRoutes));
-               dialog.reject();
-             }});
+  run.Answer("frmObserverProperties",
+             {hvtest::ShowsRowsThenCancel(
+                 [](QDialog& d) { return static_cast<frmObserverProperties&>(d).lstDirections; },
+                 "observer_focused_directions")});
   (void)varizove::ShowObserverProperties(5, nullptr);
-  EXPECT_TRUE(seen);
 }
 
 // Help opens the observer's page, which names every caption the dialog shows

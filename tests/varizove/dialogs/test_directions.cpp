@@ -6,8 +6,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <iterator>
-
 #include "dialog_fixture.h"
 #include "support/recording_sink.h"
 #include "support/scripted_modal_run.h"
@@ -212,18 +210,10 @@ TEST_F(DirectionsDialogTest, EditDirectionsAnswersOkCancelAndTheCloseBox) {
 // brings it the focus, with and without a current direction.
 TEST_F(DirectionsDialogTest, TheDirectionsShowWhateverBringsTheFocus) {
   hvtest::ScriptedModalRun run;
-  bool seen = false;
-  run.Answer("frmDirections", {[&](QDialog& d) {
-               seen = true;
-               auto& dialog = static_cast<FrmDirections&>(d);
-               dialog.show();
-               const auto routes =
-                   hvtest::ExpectRowsShownWhateverTheFocus(*dialog.lstDirections, "directions_focused_list");
-               EXPECT_EQ(routes.size(), std::size(hvtest::kFocusRoutes));
-               dialog.reject();
-             }});
+  run.Answer("frmDirections", {hvtest::ShowsRowsThenCancel(
+                                  [](QDialog& d) { return static_cast<FrmDirections&>(d).lstDirections; },
+                                  "directions_focused_list")});
   (void)varizove::EditDirections(0, 0, 0, "0; 45; 90; 135; 180");
-  EXPECT_TRUE(seen);
 }
 
 // Add and Update take only a number the field takes: every other text is

@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include <iterator>
-
 #include "engine/core/stream.h"
 #include "groups_list_fixture.h"
 #include "support/modal_steps.h"
@@ -277,8 +275,7 @@ TEST_F(GroupsListWindow, TheGroupsShowWhateverBringsTheFocus) {
   Add(hv::hvLinearGroup, 3500, "Floodlight");
   auto window = Open();
   window->show();
-  const auto routes = hvtest::ExpectRowsShownWhateverTheFocus(*window->grdGroups, "groups_list_focused");
-  EXPECT_EQ(routes.size(), std::size(hvtest::kFocusRoutes));
+  hvtest::ExpectRowsShownWhateverTheFocus(*window->grdGroups, "groups_list_focused");
 }
 
 TEST_F(GroupsListWindow, SavesAPictureWithARowInEditing) {

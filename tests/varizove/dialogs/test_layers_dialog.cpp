@@ -2,8 +2,6 @@
 // locked rows, and Apply, Ok and Cancel with the regeneration.
 #include <gtest/gtest.h>
 
-#include <iterator>
-
 #include "dialog_fixture.h"
 #include "platform/cad/document.h"
 #include "platform/widgets/data_grid.h"
@@ -65,17 +63,9 @@ TEST_F(LayersDialogTest, OneRowPerLayerProjectLayersLocked) {
 // it the focus, with and without a current cell.
 TEST_F(LayersDialogTest, TheLayersShowWhateverBringsTheFocus) {
   hvtest::ScriptedModalRun run;
-  bool seen = false;
-  run.Answer("frmLayers", {[&](QDialog& d) {
-               seen = true;
-               auto& dialog = static_cast<FrmLayers&>(d);
-               dialog.show();
-               const auto routes = hvtest::ExpectRowsShownWhateverTheFocus(*dialog.grdLayers, "layers_focused");
-               EXPECT_EQ(routes.size(), std::size(hvtest::kFocusRoutes));
-               dialog.Cancel();
-             }});
+  run.Answer("frmLayers", {hvtest::ShowsRowsThenCancel(
+                              [](QDialog& d) { return static_cast<FrmLayers&>(d).grdLayers; }, "layers_focused")});
   varizove::ShowLayers(drawing, Regen());
-  EXPECT_TRUE(seen);
 }
 
 TEST_F(LayersDialogTest, ApplyShowsTheLayerAndStaysOpenOkHidesAndCloses) {

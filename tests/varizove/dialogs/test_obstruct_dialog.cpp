@@ -11,7 +11,6 @@
 #include <QPushButton>
 
 #include <cmath>
-#include <iterator>
 
 #include "dialog_fixture.h"
 #include "engine/geometry/point3d.h"
@@ -393,18 +392,11 @@ TEST_F(ObstructDialogTest, ThePointsShowWhateverBringsTheFocus) {
   ASSERT_TRUE(obstruct->Type(hv::hvCurtainObstruct).ok());
   for (float x : {0.f, 1.f, 2.f, 3.f}) ASSERT_TRUE(obstruct->AddPosition(-1, x, 0).ok());
   hvtest::ScriptedModalRun run;
-  bool seen = false;
-  run.Answer("frmObstructProperties", {[&](QDialog& d) {
-               seen = true;
-               auto& dialog = static_cast<FrmObstructProperties&>(d);
-               dialog.show();
-               const auto routes = hvtest::ExpectRowsShownWhateverTheFocus(*dialog.lstPoints->lstPoints,
-                                                                           "obstruct_curtain_focused_points");
-               EXPECT_EQ(routes.size(), std::size(hvtest::kFocusRoutes));
-               dialog.reject();
-             }});
+  run.Answer("frmObstructProperties",
+             {hvtest::ShowsRowsThenCancel(
+                 [](QDialog& d) { return static_cast<FrmObstructProperties&>(d).lstPoints->lstPoints; },
+                 "obstruct_curtain_focused_points")});
   (void)varizove::ShowObstructProperties(obstruct->ID());
-  EXPECT_TRUE(seen);
 }
 
 // Each type opens its help page, which names every caption the dialog shows

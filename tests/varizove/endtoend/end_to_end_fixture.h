@@ -344,7 +344,7 @@ class EndToEndDriver : public hvtest::SettingsFixture {
 
   void SavePicture(const char* name) {
     QApplication::processEvents();
-    hvtest::SavePicture(W().grab().toImage(), QString::fromLatin1(name));
+    hvtest::SavePicture(W(), QString::fromLatin1(name));
   }
 
   hvtest::TempFolder folder_;

@@ -14,7 +14,6 @@
 #include <QTest>
 
 #include <functional>
-#include <iterator>
 #include <string>
 
 #include "tests/support/focus_rows_check.h"
@@ -122,8 +121,7 @@ void TabPast(QWidget& window, hvMatrixBrowser& browser, const char* listName, co
   EXPECT_EQ(list->currentIndex().row(), 2 < list->model()->rowCount() ? 2 : 1);
 
   // Whatever brought the focus, the list shows its rows.
-  const auto routes = hvtest::ExpectRowsShownWhateverTheFocus(*list, QString::fromStdString(picture));
-  EXPECT_EQ(routes.size(), std::size(hvtest::kFocusRoutes));
+  hvtest::ExpectRowsShownWhateverTheFocus(*list, QString::fromStdString(picture));
 }
 
 TEST_F(ListKeys, TabPassesTheBrowsersListsWithoutChoosing) {

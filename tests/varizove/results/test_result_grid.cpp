@@ -284,7 +284,7 @@ TEST_F(ResultGrid, TheValuesShowWhateverBringsTheFocus) {
   hv::widgets::SpreadGrid& grid = *window.grdResult();
   window.resize(520, 420);
   window.show();
-  hvtest::ExpectRowsShownWhateverTheFocus(grid);
+  hvtest::ExpectRowsShownWhateverTheFocus(grid, {}, hvtest::TabBefore::None);
   ShowAndClick(grid);
   EXPECT_EQ(grid.currentIndex(), grid.model()->index(Table().ActiveRow() - 1, Table().ActiveCol() - 1));
   hvtest::ExpectCellsShown(grid, hvtest::OnScreen(window));
