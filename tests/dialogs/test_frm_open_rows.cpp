@@ -45,7 +45,9 @@ TEST_F(OpenDialogRows, EveryListShowsItsRowsWhateverBringsTheFocus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.view->objectName().toStdString());
     ASSERT_TRUE(dialog.tabOpen().Select(QString::fromLatin1(c.tab)).ok());
-    if (c.subTab) ASSERT_TRUE(dialog.tabNew().Select(QString::fromLatin1(c.subTab)).ok());
+    if (c.subTab) {
+      ASSERT_TRUE(dialog.tabNew().Select(QString::fromLatin1(c.subTab)).ok());
+    }
     QApplication::processEvents();
     hvtest::ExpectRowsShownWhateverTheFocus(*c.view, c.picture ? QString::fromLatin1(c.picture) : QString());
   }

@@ -195,8 +195,10 @@ enum class TabBefore { Expected, None };
 // Takes each route to the view in its shown, active window and checks that
 // every row inside it shows; the window is made active first. The Tab routes
 // are taken where a stop comes before the view, which `tab` says there must
-// be. With a `picture` name, the window reached by Tab with no current row
-// (by its window's focus where nothing comes before it) is saved under it.
+// be. With a `picture` name, the window reached by Tab (by its window's focus
+// where nothing comes before it) is saved under it, with a current row where
+// the view had one as it came (a grid shows its active cell as current: a
+// user never sees it without one) and with none otherwise.
 inline void ExpectRowsShownWhateverTheFocus(QAbstractItemView& view, const QString& picture = {},
                                             TabBefore tab = TabBefore::Expected) {
   using namespace focus_rows_detail;
@@ -205,6 +207,7 @@ inline void ExpectRowsShownWhateverTheFocus(QAbstractItemView& view, const QStri
   EXPECT_EQ(tabReaches, tab == TabBefore::Expected)
       << (tabReaches ? "a Tab stop comes before the view" : "no Tab stop comes before the view");
   EXPECT_TRUE(view.isVisible()) << "the view is not shown";
+  const bool cameWithCurrent = view.currentIndex().isValid();
   Activate(window);
   FocusAway(view);
   const auto expectShown = [&] {
@@ -235,7 +238,7 @@ inline void ExpectRowsShownWhateverTheFocus(QAbstractItemView& view, const QStri
       EXPECT_FALSE(view.currentIndex().isValid()) << "the keyboard's focus made a row current";
     }
     const QImage grab = expectShown();
-    if (!saved && !route.currentRow && route.by != FocusBy::Click) {
+    if (!saved && route.currentRow == cameWithCurrent && route.by != FocusBy::Click) {
       PictureNeeds needs;
       needs.rowsOf = {&view};
       saved = SavePicture(grab, picture, needs);
