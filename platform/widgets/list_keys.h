@@ -76,8 +76,8 @@ class FocusFrame : public QWidget {
       const QRect first = view_.visualRect(model->index(0, 0, view_.rootIndex()));
       const auto* list = qobject_cast<const QListView*>(&view_);
       const bool icons = list && list->viewMode() == QListView::IconMode;
-      if (first.isValid())
-        frame = icons ? first : QRect(first.left(), first.top(), std::max(first.width(), frame.right() - first.left()), first.height());
+      const int across = std::max(first.width(), frame.right() - first.left());
+      if (first.isValid()) frame = icons ? first : QRect(first.left(), first.top(), across, first.height());
     }
     return frame.adjusted(1, 1, -1, -1);
   }

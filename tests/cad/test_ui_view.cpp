@@ -336,7 +336,7 @@ TEST(ViewZooms, AZoomBeforeTheWidgetHasItsSizeFitsTheSizeItTakes) {
   EXPECT_NEAR(upperRight.x, 138, 1e-6);
   EXPECT_NEAR(lowerLeft.y, 19, 1e-6);
   EXPECT_NEAR(upperRight.y, 71, 1e-6);
-  SavePicture(widget.grab().toImage(), QStringLiteral("cad_view_zoom_extents_after_sizing"));
+  SavePicture(widget, QStringLiteral("cad_view_zoom_extents_after_sizing"));
 }
 
 class Widget : public ::testing::Test {
@@ -507,7 +507,7 @@ TEST(PaletteChooserDialog, AClickChoosesASwatchAndCancelChoosesNone) {
   QTest::mouseClick(chooser.Swatches(), Qt::LeftButton, {}, SwatchRect(40).center());
   EXPECT_EQ(chooser.result(), QDialog::Accepted);
   EXPECT_EQ(chooser.Chosen(), 40);
-  SavePicture(chooser.grab().toImage(), QStringLiteral("cad_palette_chooser"));
+  SavePicture(chooser, QStringLiteral("cad_palette_chooser"));
 
   PaletteChooser cancelled(colours, 5);
   cancelled.show();

@@ -22,6 +22,7 @@
 #include "varizove/dialogs/constraints_manager_model.h"
 #include "varizove/dialogs/frm_constraints.h"
 #include "varizove/services/app_state.h"
+#include "tests/support/focus_rows_check.h"
 #include "tests/support/picture_check.h"
 #include "tests/support/fake_session.h"
 
@@ -477,6 +478,17 @@ TEST_F(ConstraintsDialog, CancelLeavesTheFileAlone) {
   EXPECT_EQ(hvtest::ReadBytes(host.file.toStdString()), original);
 }
 
+// The grid shows its constraints whatever brings it the focus, with and
+// without a current cell.
+TEST_F(ConstraintsDialog, TheConstraintsShowWhateverBringsTheFocus) {
+  auto d = Open();
+  Choose(*d, "BS5489 : 1992 Part 2");
+  ASSERT_GT(Grid(*d).RowCount(), 1);
+  d->show();
+  hvtest::ExpectRowsShownWhateverTheFocus(*d->grdConstraints, "dialogs_constraints_focused");
+  d->cmdCancel_Click();
+}
+
 TEST_F(ConstraintsDialog, LockedRowIsGreyReadOnlyAndCannotBeSelectedOrDeleted) {
   auto d = Open();
   Choose(*d, "C.E.N. : 2003");
@@ -493,7 +505,7 @@ TEST_F(ConstraintsDialog, LockedRowIsGreyReadOnlyAndCannotBeSelectedOrDeleted) {
   EXPECT_TRUE(grid.CanEdit(0));
 
   d->show();
-  hvtest::SavePicture(d->grab().toImage(), "dialogs_constraints_manager.png");
+  hvtest::SavePicture(*d, "dialogs_constraints_manager.png");
   d->cmdOk_Click();
   EXPECT_TRUE(Saved(hv::hvCEN2004Standard)->Item(0).value()->Locked());
 }

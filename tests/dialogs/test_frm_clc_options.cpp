@@ -119,7 +119,7 @@ TEST_F(CalculationOptionsDialog, CallerContractWithTheIleFields) {
   EXPECT_EQ(dialog.lblHeight().text(), QStringLiteral("Height :"));
   EXPECT_EQ(dialog.txtHeight().Text(), QStringLiteral("1.500"));
   EXPECT_EQ(dialog.txtMF().Text(), QStringLiteral("0.80"));
-  hvtest::SavePicture(dialog.grab(), "dialogs_clc_options.png");
+  hvtest::SavePicture(dialog, "dialogs_clc_options.png");
 
   // The user's clicks run the same rules.
   dialog.chkCalculation(kBoxLuminance).click();

@@ -22,12 +22,15 @@
 #include "support/temp_folder.h"
 #include "text_libraries.h"
 #include "varizove/dialogs/frm_open.h"
+#include "open_dialog_fixture.h"
 #include "varizove/services/app_state.h"
 #include "tests/support/picture_check.h"
 
 namespace {
 
 using namespace mdlGlobal;
+using opentest::RecentFixture;
+using opentest::Touch;
 
 QStringList Keys(const std::vector<ProjectTypeEntry>& entries) {
   QStringList keys;
@@ -97,35 +100,6 @@ TEST(OpenDialogModel, HeadingClicksShareOneOrder) {
   EXPECT_FALSE(sort.Click());  // File again: descending
   EXPECT_TRUE(sort.Click());   // Date: flips again
 }
-
-// Sets a file's modification time to midday of `day` (local time).
-void Touch(const QString& file, QDate day) {
-  QFile f(file);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_TRUE(f.setFileTime(QDateTime(day, QTime(12, 0)), QFileDevice::FileModificationTime));
-}
-
-// A scratch folder holding project files and a settings file whose Recents
-// section lists `entries` in order ("1" first); "@" stands for the folder.
-class RecentFixture {
- public:
-  explicit RecentFixture(const QStringList& entries) {
-    QString ini = QStringLiteral("[Recents]\n");
-    for (int n = 0; n < entries.size(); ++n)
-      ini += QStringLiteral("%1=%2\n").arg(n + 1).arg(QString(entries[n]).replace(QLatin1Char('@'), Folder()));
-    QFile file(Folder() + QStringLiteral("Velluce.ini"));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ini.toUtf8());
-    file.close();
-    settings_ = std::make_unique<QSettings>(file.fileName(), QSettings::IniFormat);
-  }
-  QString Folder() const { return QString::fromStdString(temp_.Path().string()) + QLatin1Char('/'); }
-  QSettings& Settings() { return *settings_; }
-
- private:
-  hvtest::TempFolder temp_;
-  std::unique_ptr<QSettings> settings_;
-};
 
 TEST(OpenDialogModel, RecentRowsShowFoundMissingAndBlankEntries) {
   RecentFixture fixture({"@a.lpf", "", "@gone.lpf"});
@@ -513,16 +487,19 @@ TEST_F(OpenDialog, AListWithTheFocusAndNoCurrentRowShowsTheFocus) {
   Show(dialog);
   QListWidget& files = dialog.lstFile();
   const QColor frame = files.palette().color(QPalette::Highlight);
-  const QImage before = files.viewport()->grab().toImage();
+  const QImage before = files.grab().toImage();
   EXPECT_FALSE(hvtest::HasColour(before, frame, 8)) << "a frame shows without the focus";
   dialog.txtFilename().setFocus(Qt::TabFocusReason);
   Press(dialog, Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), &files);
   EXPECT_FALSE(files.currentIndex().isValid());
   EXPECT_FALSE(dialog.cmdOpen().isEnabled());
-  const QImage focused = files.viewport()->grab().toImage();
+  const QImage focused = files.grab().toImage();
   EXPECT_TRUE(hvtest::HasColour(focused, frame, 8)) << "the list with the focus looks as without it";
-  SavePicture(dialog, "dialogs_open_focused_file_list.png");
+  // The frame goes over the file, never instead of it.
+  hvtest::PictureNeeds needs;
+  needs.rowsOf = {&files};
+  SavePicture(dialog, "dialogs_open_focused_file_list.png", needs);
 }
 
 }  // namespace keys

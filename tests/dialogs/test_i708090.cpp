@@ -90,7 +90,7 @@ TEST(I708090Dialog, InclinationRecomputesAndZeroRestores) {
   EXPECT_EQ(Shown(dialog), first);
 
   dialog.resize(dialog.sizeHint());
-  hvtest::SavePicture(dialog.grab(), "dialogs_i708090.png");
+  hvtest::SavePicture(dialog, "dialogs_i708090.png");
 }
 
 }  // namespace

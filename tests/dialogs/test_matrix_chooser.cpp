@@ -94,7 +94,7 @@ TEST_F(Chooser, ShowAndSelectFollowTheCurrentLuminaire) {
   EXPECT_TRUE(dialog.cmdSelect().isEnabled());
 
   dialog.resize(dialog.sizeHint());
-  hvtest::SavePicture(dialog.grab(), "dialogs_matrix_selection.png");
+  hvtest::SavePicture(dialog, "dialogs_matrix_selection.png");
 }
 
 // A luminaire taken from a file (absolute photometry, lumens -1) in the
@@ -126,7 +126,7 @@ TEST_F(Chooser, AFileLuminaireGetsItsPreviewAndItsOwnFlux) {
   hvtest::PictureNeeds needs;
   needs.colours = {QColor(255, 0, 0), QColor(0, 255, 0)};
   needs.tolerance = 40;
-  hvtest::SavePicture(dialog.grab(), "dialogs_matrix_selection_file.png", needs);
+  hvtest::SavePicture(dialog, "dialogs_matrix_selection_file.png", needs);
 }
 
 TEST_F(Chooser, CancelClearsTheStatusBarAndSelectDoesNot) {

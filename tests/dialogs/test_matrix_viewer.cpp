@@ -92,7 +92,7 @@ TEST(MatrixViewer, PolarCurvesCarryThePlanesOfTheFile) {
   EXPECT_EQ(four.vwPolar().Curves()->Count(), 4);
 
   viewer.resize(584, 479);
-  hvtest::SavePicture(viewer.grab(), "dialogs_viewer_polar.png");
+  hvtest::SavePicture(viewer, "dialogs_viewer_polar.png");
 }
 
 TEST(MatrixViewer, KCurveOfAnIsotropicTable) {
@@ -109,7 +109,7 @@ TEST(MatrixViewer, KCurveOfAnIsotropicTable) {
   EXPECT_GT(curve->NumberOfValues(hvK2), 0);
 
   viewer.resize(584, 479);
-  hvtest::SavePicture(viewer.grab(), "dialogs_viewer_k.png");
+  hvtest::SavePicture(viewer, "dialogs_viewer_k.png");
 }
 
 TEST(MatrixViewer, UnreadableFileReportsAndLeavesNoCurves) {
@@ -174,7 +174,7 @@ TEST(MatrixViewer, ARightClickOnTheShownDiagramOpensItsMenu) {
                   for (QAction* action : shown.ViewMenu().actions())
                     if (action->isVisible()) tools << action->objectName();
                   if (opened) {
-                    hvtest::SavePicture(shown.ViewMenu().grab(), "dialogs_viewer_menu.png");
+                    hvtest::SavePicture(shown.ViewMenu(), "dialogs_viewer_menu.png");
                   }
                   shown.Tool(QStringLiteral("ID_Cartesian"))->trigger();
                   shown.ViewMenu().hide();

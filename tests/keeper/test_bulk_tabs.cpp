@@ -57,7 +57,7 @@ struct Tabs {
   void Picture(QWidget& tab, const char* file) {
     EXPECT_FALSE(hv::keeper::ApplyCaptionTable(tab, texts));
     tab.resize(960, 600);
-    keeper_test::SavePicture(tab.grab().toImage(), QString::fromLatin1(file));
+    keeper_test::SavePicture(tab, QString::fromLatin1(file));
   }
 };
 

@@ -49,6 +49,7 @@
 #include "support/env_scope.h"
 #include "support/hang_guard.h"
 #include "support/no_file_table.h"
+#include "support/focus_rows_check.h"
 #include "support/open_watch.h"
 #include "support/qt_print.h"
 #include "support/scripted_presenter.h"
@@ -631,13 +632,39 @@ TEST_F(MainWindow, PicturesOfEachTab) {
   for (int tab = 1; tab <= 8; ++tab) {
     w->Tabs().setCurrentIndex(tab - 1);
     QApplication::processEvents();
-    keeper_test::SavePicture(w->grab().toImage(), QStringLiteral("keeper_main_tab%1.png").arg(tab));
+    keeper_test::SavePicture(*w, QStringLiteral("keeper_main_tab%1.png").arg(tab));
   }
   ASSERT_FALSE(w->ViewTab().ShowLMF());
   QApplication::processEvents();
-  keeper_test::SavePicture(w->grab().toImage(), QStringLiteral("keeper_main_view_lmf.png"));
+  keeper_test::SavePicture(*w, QStringLiteral("keeper_main_view_lmf.png"));
 }
 
+// Each grid of the catalogue shows its rows whatever brings it the focus,
+// with and without a current cell.
+TEST_F(MainWindow, TheCatalogueGridsShowTheirRowsWhateverBringsTheFocus) {
+  Velluce(SmallCatalogue());
+  Keeper("[Settings]\nUpdateDB=281739\n");
+  auto w = Start();
+  w->show();
+  struct Case {
+    QWidget* tab;
+    hv::widgets::DataGrid* grid;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {&w->UpdateDBTab(), &w->UpdateDBTab().Grid(), "keeper_update_db_focused"},
+      {&w->RTableTab(), &w->RTableTab().Grid(), "keeper_road_tables_focused"},
+      {&w->ViewTab(), &w->ViewTab().Grid(), "keeper_view_database_focused"},
+      {&w->UpdateFixTab(), &w->UpdateFixTab().Grid(), "keeper_update_fix_focused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    w->Tabs().setCurrentWidget(c.tab);
+    QApplication::processEvents();
+    ASSERT_GT(c.grid->model()->rowCount(), 0);
+    hvtest::ExpectRowsShownWhateverTheFocus(*c.grid, QString::fromLatin1(c.picture));
+  }
+}
 
 // The real message boxes in their own event loops, answered as a user would
 // from the event loop: each box's text is kept, and it is answered Ok, or
@@ -943,7 +970,7 @@ TEST_F(MainWindowInput, ImportNeedsAChosenFileAgainAfterTheFormatChanges) {
   EXPECT_NE(formats.currentIndex(), ies);
   EXPECT_FALSE(tab.ImportButton().isEnabled());
   EXPECT_TRUE(files->selectedItems().isEmpty());
-  keeper_test::SavePicture(w->grab().toImage(), QStringLiteral("keeper_import_no_file.png"));
+  keeper_test::SavePicture(*w, QStringLiteral("keeper_import_no_file.png"));
   QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
   // Typing the fields again finds no file to import either.
   fillMandatory();
@@ -1390,7 +1417,7 @@ TEST_F(MainWindowInput, AnAbsoluteFileImportedWithACatalogueLampKeepsItsOwnFlux)
       EXPECT_EQ(note->text(), said);
       QApplication::processEvents();
       EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "the note is cut";
-      keeper_test::SavePicture(w->grab().toImage(), QStringLiteral("keeper_import_absolute_%1_%2.png")
+      keeper_test::SavePicture(*w, QStringLiteral("keeper_import_absolute_%1_%2.png")
                                                         .arg(QLatin1String(c.library).left(13), QLatin1String(file.format)));
       auto* import = tab.findChild<QPushButton*>("cmdImpFiles");
       ASSERT_TRUE(import->isEnabled());
@@ -1427,7 +1454,7 @@ TEST_F(MainWindowInput, EveryTabCaptionIsWholeInEveryLanguage) {
       const QRect text = bar.fontMetrics().boundingRect(bar.tabRect(i), Qt::AlignCenter, w->Tabs().tabText(i));
       EXPECT_LE(text.width(), bar.tabRect(i).width()) << i;
     }
-    keeper_test::SavePicture(w->grab().toImage(),
+    keeper_test::SavePicture(*w,
                              QStringLiteral("keeper_tabs_%1.png").arg(QLatin1String(library).left(13)));
     w.reset();
     hv::widgets::ResetLayerTexts();

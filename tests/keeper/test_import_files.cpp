@@ -355,9 +355,9 @@ TEST(KeeperImportTabWidgets, ASearchShowsInBothInnerTabs) {
   ASSERT_FALSE(hv::keeper::ApplyCaptionTable(tab, f.texts));
   tab.resize(900, 520);
   tab.InnerTabs().setCurrentIndex(0);
-  keeper_test::SavePicture(tab.grab().toImage(), "keeper_import_files_mandatory.png");
+  keeper_test::SavePicture(tab, "keeper_import_files_mandatory.png");
   tab.InnerTabs().setCurrentIndex(1);
-  keeper_test::SavePicture(tab.grab().toImage(), "keeper_import_files_optional.png");
+  keeper_test::SavePicture(tab, "keeper_import_files_optional.png");
 
   // Clear through its button: the lists refilled, the fields empty.
   tab.findChild<QPushButton*>("cmdClear")->click();

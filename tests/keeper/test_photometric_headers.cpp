@@ -208,7 +208,7 @@ TEST(KeeperFrmFormat, StartsAtMatOffersNoCieAndOnlyOkCloses) {
   form.show();
   form.reject();
   EXPECT_TRUE(form.isVisible());
-  keeper_test::SavePicture(form.grab().toImage(), "keeper_frm_format.png");
+  keeper_test::SavePicture(form, "keeper_frm_format.png");
   form.OK().click();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(form.Fmt, 5);

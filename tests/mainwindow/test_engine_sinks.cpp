@@ -45,7 +45,7 @@ TEST_F(EngineSinks, ProgressShowsTheRemainingTimeAndReturnsACancelClick) {
   EXPECT_EQ(window.windowTitle(), "Search in progress ...");
   EXPECT_FALSE(cancel);
   // The bar shows the share done in the bar's own colour of a filled part.
-  hvtest::SavePicture(window.grab().toImage(), "search_progress.png",
+  hvtest::SavePicture(window, "search_progress.png",
                       {.colours = {window.prbStatus->palette().color(QPalette::Highlight)}});
 
   // A click on Cancel between two events comes back with the next one.

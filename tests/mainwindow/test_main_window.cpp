@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, ThePanesAreTitledInTheInterfacesLanguage) {
     if (std::string(c.language) == "HU") {
       w.show();
       QApplication::processEvents();
-      hvtest::SavePicture(w.grab().toImage(), "mainwindow_panes_hu.png");
+      hvtest::SavePicture(w, "mainwindow_panes_hu.png");
     }
   }
 }
@@ -1019,7 +1019,7 @@ TEST_F(MainWindowTest, PicturesOfTheMainWindow) {
   w.show();
   mdlGlobal::ShowMessage("Ready", mdlGlobal::kInformation);
   QCoreApplication::processEvents();
-  hvtest::SavePicture(w.grab().toImage(), "mainwindow_after_load.png");
+  hvtest::SavePicture(w, "mainwindow_after_load.png");
   for (const varizove::BandRow& band : varizove::MainToolTable())
     if (band.kind == hv::widgets::BandKind::Toolbar || band.kind == hv::widgets::BandKind::Pane)
       w.ToolbarVisible(band.name, true);
@@ -1029,7 +1029,7 @@ TEST_F(MainWindowTest, PicturesOfTheMainWindow) {
   w.resize(1280, 800);
   w.RefreshToolbar();
   QCoreApplication::processEvents();
-  hvtest::SavePicture(w.grab().toImage(), "mainwindow_every_band.png");
+  hvtest::SavePicture(w, "mainwindow_every_band.png");
 }
 
 }  // namespace

@@ -513,24 +513,24 @@ TEST_F(Modes, PicturesOfTheFiveModes) {
   w.Session().Mode(0);
   w.ModeUndefined();
   QApplication::processEvents();
-  hvtest::SavePicture(w.grab().toImage(), "mainwindow_mode0_none.png");
+  hvtest::SavePicture(w, "mainwindow_mode0_none.png");
   OpenRoad();
   // The drawing the opening of a project makes.
   w.CadLink()->start();
   w.CadLink()->UpdateProject(w.CurrentProject(), 0, true, -1);
   w.CadLink()->ZoomAllGridsOrSpacing(w.CurrentProject());
   QApplication::processEvents();
-  hvtest::SavePicture(w.grab().toImage(), "mainwindow_mode1_design.png");
+  hvtest::SavePicture(w, "mainwindow_mode1_design.png");
   w.ModeResult();
   QApplication::processEvents();
-  hvtest::SavePicture(w.grab().toImage(), "mainwindow_mode2_result.png");
+  hvtest::SavePicture(w, "mainwindow_mode2_result.png");
   w.ModeCADResult();
   QApplication::processEvents();
-  hvtest::SavePicture(w.grab().toImage(), "mainwindow_mode4_cadresult.png");
+  hvtest::SavePicture(w, "mainwindow_mode4_cadresult.png");
   w.ModeReport();
   QApplication::processEvents();
   EXPECT_EQ(w.Mode(), 3) << Status().toStdString();
-  hvtest::SavePicture(w.grab().toImage(), "mainwindow_mode3_report.png");
+  hvtest::SavePicture(w, "mainwindow_mode3_report.png");
 }
 
 }  // namespace

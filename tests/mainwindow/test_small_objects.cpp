@@ -40,7 +40,7 @@ TEST_F(MainWindowTest, ProgressWindowGeometryCaptionAndCancel) {
   status->lblTime->setText("Remaining time : 00:01:40");
   status->prbStatus->setValue(40);
   status->show();
-  hvtest::SavePicture(status->grab().toImage(), "mainwindow_progress.png");
+  hvtest::SavePicture(*status, "mainwindow_progress.png");
 }
 
 TEST(ProgressWindow, KeepsItsDesignCaptionWithoutTexts) {

@@ -151,7 +151,7 @@ TEST_F(Tintpick, GenerateCommandsFillTheBoxes) {
   EXPECT_EQ(shown[16], 0xD0D0D0u);  // blue 128 + 16 x 5, others 16 x 13
 
   window_.show();
-  hvtest::SavePicture(window_.grab(), "tintpick_generate_a.png");
+  hvtest::SavePicture(window_, "tintpick_generate_a.png");
 
   // Steps blue (208 - 128) / 16 = 5, green and red 208 / 16 = 13.
   Button("cmdBicolor")->click();

@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "output_fixture.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_viewer.h"
 #include "platform/widgets/desktop.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
+#include "tests/support/focus_rows_check.h"
 #include "tests/support/picture_check.h"
 
 namespace hv::report {
@@ -203,17 +206,23 @@ TEST_F(ViewerTest, TheGridOfPagesIsSavedAsAPicture) {
   HandOver();
   viewer.resize(1200, 900);
   viewer.ShowMultiplePages(2, 3);
-  hvtest::SavePicture(viewer.grab(), "report_viewer_grid.png");
+  hvtest::SavePicture(viewer, "report_viewer_grid.png");
 }
 
-TEST(ReportPreview, TheContentsListJumpsToAnEntrysPage) {
+// The preview of the fixture's three pages, each page an entry of the
+// contents ("Entry 1" ..).
+ReportPreview* PreviewWithContents() {
   auto report = MakeOutputFixture();
   Report* master = report.get();
   auto entries = std::make_shared<int>(0);
   master->FindBand(QStringLiteral("Detail"))->events.afterPrint = [master, entries] {
     master->AddContentsEntry(QStringLiteral("Entry %1").arg(++*entries));
   };
-  ReportPreview* preview = ReportPreview::Open(std::move(report));
+  return ReportPreview::Open(std::move(report));
+}
+
+TEST(ReportPreview, TheContentsListJumpsToAnEntrysPage) {
+  ReportPreview* preview = PreviewWithContents();
   ASSERT_TRUE(preview);
   EXPECT_TRUE(preview->isWindow());
   EXPECT_EQ(preview->windowTitle(), QString::fromLatin1(test::kFixtureTitle));
@@ -224,6 +233,16 @@ TEST(ReportPreview, TheContentsListJumpsToAnEntrysPage) {
   EXPECT_EQ(preview->PageCounter().text(), QStringLiteral("3/3"));
   preview->ZoomChoice().setCurrentIndex(4);
   EXPECT_EQ(preview->Viewer().Zoom(), kZoomWholePage);
+  preview->close();  // deletes itself
+  QCoreApplication::processEvents();
+}
+
+// The contents list shows its entries whatever brings it the focus, with and
+// without a current entry.
+TEST(ReportPreview, TheContentsShowWhateverBringsTheFocus) {
+  ReportPreview* preview = PreviewWithContents();
+  ASSERT_TRUE(preview);
+  hvtest::ExpectRowsShownWhateverTheFocus(preview->Contents(), "report_preview_focused_contents");
   preview->close();  // deletes itself
   QCoreApplication::processEvents();
 }

@@ -193,7 +193,7 @@ TEST_F(BrowserWidget, PictureOfAMultipleSelectionWithAFileLuminaire) {
   EXPECT_EQ(browser.Fixtures().Item(3)->Flux, 12.0f);  // a file that states no flux keeps the typed one
   EXPECT_EQ(Child<QLabel>("lblCountValue")->text(), "3");
   QApplication::processEvents();
-  hvtest::SavePicture(browser.grab(), "matrix_browser_multiple.png");
+  hvtest::SavePicture(browser, "matrix_browser_multiple.png");
 }
 
 TEST_F(BrowserWidget, TheFileRowsFluxIsInKlmAndTypedAfterTheFileItCounts) {
@@ -443,7 +443,7 @@ TEST_F(BrowserWidget, PictureOfTheBrowserOnACurrentLuminaire) {
   EXPECT_FALSE(picture->pixmap().isNull());
   EXPECT_EQ(Child<QTableView>("lstFixtures")->currentIndex().data().toString(), "123456AB");
 
-  hvtest::SavePicture(browser.grab(), "matrix_browser.png");
+  hvtest::SavePicture(browser, "matrix_browser.png");
 }
 
 }  // namespace
@@ -464,6 +464,6 @@ TEST_F(BrowserWidget, SqueezedItKeepsRowsAndTheFileNameInSight) {
     QApplication::processEvents();
     EXPECT_GE(list->viewport()->height(), rows * list->verticalHeader()->defaultSectionSize());
     EXPECT_GE(file->width(), file->fontMetrics().horizontalAdvance(QStringLiteral("GenericRoad.ldt")));
-    hvtest::SavePicture(browser.grab(), QStringLiteral("matrix_browser_squeezed_%1.png").arg(rows));
+    hvtest::SavePicture(browser, QStringLiteral("matrix_browser_squeezed_%1.png").arg(rows));
   }
 }

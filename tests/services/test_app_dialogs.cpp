@@ -26,6 +26,7 @@
 #include "platform/widgets/help_window.h"
 #include "support/scripted_modal_run.h"
 #include "support/temp_folder.h"
+#include "tests/support/focus_rows_check.h"
 #include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/appdialogs/app_commands.h"
@@ -362,7 +363,9 @@ TEST_F(AppDialogTest, TemplatesOkSavesInstallsAndClearsCancel) {
   EXPECT_EQ(presenter_.Last<MessageRequest>().text, "This name is already used");
   EXPECT_EQ(dialog.Edited().Count(), 2);
   dialog.show();
-  SavePicture(dialog, "services_templates.png");
+  hvtest::PictureNeeds needs;
+  needs.rowsOf = {dialog.lstTemplates};
+  SavePicture(dialog, "services_templates.png", needs);
 
   dialog.OK();
   EXPECT_FALSE(dialog.Cancel);
@@ -372,6 +375,15 @@ TEST_F(AppDialogTest, TemplatesOkSavesInstallsAndClearsCancel) {
   EXPECT_EQ(roads.Name, u"Roads");
   EXPECT_TRUE(roads.ILESheet);
   EXPECT_TRUE(sink_.shown.empty());
+}
+
+// The list shows its templates whatever brings it the focus, with and
+// without a current template.
+TEST_F(AppDialogTest, TemplatesShowWhateverBringsTheFocus) {
+  frmTemplates dialog(host_);
+  EditRoads(dialog, presenter_);
+  dialog.show();
+  hvtest::ExpectRowsShownWhateverTheFocus(*dialog.lstTemplates, "services_templates_focused");
 }
 
 TEST_F(AppDialogTest, TemplatesCancelChangesNothing) {

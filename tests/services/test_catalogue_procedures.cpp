@@ -268,7 +268,7 @@ TEST_F(BrowserSetUp, TheLuminaireBrowserSetUpAndItsPreview) {
   browser.SelectRow(0);
   EXPECT_EQ(browser.Preview().Curves()->Count(), 6);  // category 1: with the maximum's planes
   browser.resize(900, 600);
-  hvtest::SavePicture(browser.grab(), "services_luminaire_browser.png");
+  hvtest::SavePicture(browser, "services_luminaire_browser.png");
 }
 
 // --- Photometric files ---

@@ -260,7 +260,7 @@ TEST(HelpPages, TheHelpWindowOpensAFieldAtItsAnchorUnderTheBrandsName) {
   // The page is long: the field's row is scrolled into view, far from the top.
   QCoreApplication::processEvents();
   EXPECT_GT(help->Browser()->verticalScrollBar()->value(), help->Browser()->viewport()->height());
-  hvtest::SavePicture(help->grab(), "help_polar_group_size.png");
+  hvtest::SavePicture(*help, "help_polar_group_size.png");
 
   ASSERT_TRUE(mdlGlobal::ShowHelpContext(101));  // Apply, on the page of the shared buttons
   EXPECT_EQ(help->CurrentPage(), "100.html");

@@ -359,7 +359,7 @@ TEST(Help, PagesByContextContentsAndPopups) {
   EXPECT_TRUE(ShowPopupHelp(50002));
   EXPECT_FALSE(ShowPopupHelp(50003));
   EXPECT_FALSE(frmHelp()->ShowPage("../varizove/index.html"));
-  SavePicture(frmHelp()->grab().toImage(), "services_help.png");
+  SavePicture(*frmHelp(), "services_help.png");
   SetHelpOwner(nullptr);
   SetHelpFile({});
 }
@@ -471,7 +471,7 @@ TEST(Splash, TheBrandPictureAndAnyKeyCloses) {
   ASSERT_FALSE(logo.isNull());
   EXPECT_EQ(splash->size(), logo.size());
   EXPECT_TRUE(splash->windowFlags() & Qt::FramelessWindowHint);
-  SavePicture(splash->grab().toImage(), "services_splash.png");
+  SavePicture(*splash, "services_splash.png");
   QTest::keyClick(splash, Qt::Key_Space);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(CurrentSplash(), nullptr);
@@ -497,7 +497,7 @@ TEST_F(LanguageDialog, ListsThePresentLibrariesAndWritesOnOK) {
   EXPECT_EQ(dialog.cboCompany->currentText(), "Orvik");
   dialog.cboReport->setCurrentIndex(dialog.cboReport->findText("NO"));
   dialog.show();
-  SavePicture(dialog.grab().toImage(), "services_choice_language.png");
+  SavePicture(dialog, "services_choice_language.png");
   dialog.OK();
   const AppSettings v = ReadSettings(settings_);
   EXPECT_EQ(v.Language, "Fr");
@@ -519,7 +519,7 @@ TEST_F(LanguageDialog, TheKeysStartOnTheLanguageShownFocused) {
   EXPECT_TRUE(dialog.cboLanguage->hasFocus());
   const QImage focused = dialog.cboLanguage->grab().toImage();
   const QImage plain = dialog.cboReport->grab().toImage();
-  SavePicture(dialog.grab().toImage(), "services_choice_language_focus.png");
+  SavePicture(dialog, "services_choice_language_focus.png");
   ASSERT_EQ(focused.size(), plain.size());
   int differing = 0;
   // Along the top of the frame, its three rows of pixels.

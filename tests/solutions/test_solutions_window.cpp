@@ -15,6 +15,7 @@
 
 #include "platform/widgets/key_codes.h"
 #include "solutions_support.h"
+#include "tests/support/focus_rows_check.h"
 #include "tests/support/picture_check.h"
 
 namespace {
@@ -314,7 +315,8 @@ TEST_F(SolutionsWindow, TheGridFillsTheWindowAboveThePanel) {
   EXPECT_TRUE(window.isVisible());
 }
 
-TEST_F(SolutionsWindow, PictureOfADozenRowsSomeGrey) {
+// A dozen solutions of two luminaires, a third of them needing the tolerance.
+std::shared_ptr<hv::StandardBatch> DozenSolutions() {
   std::vector<Made> made;
   for (int i = 0; i < 12; ++i)
     made.push_back({.spacing = 25.0f + 2.5f * static_cast<float>(i),
@@ -326,12 +328,36 @@ TEST_F(SolutionsWindow, PictureOfADozenRowsSomeGrey) {
                     .lAve = 1.0f + 0.05f * static_cast<float>(i),
                     .uo = 40.0f + static_cast<float>(i),
                     .ti = 8.0f + 0.5f * static_cast<float>(i)});
-  Fill(hvtest::MadeBatch(hv::hvCEN2004Standard, hv::hvSTDLuminance | hv::hvSTDHorizontalIlluminance | hv::hvSTDTI,
-                         {{u"K-101", u"Road lantern 70 W", 6600}, {u"K-250", u"Road lantern 150 W", 14500}}, made));
+  return hvtest::MadeBatch(hv::hvCEN2004Standard, hv::hvSTDLuminance | hv::hvSTDHorizontalIlluminance | hv::hvSTDTI,
+                           {{u"K-101", u"Road lantern 70 W", 6600}, {u"K-250", u"Road lantern 150 W", 14500}}, made);
+}
+
+// The window active, its list with the focus its window gave it: every
+// solution's values show.
+TEST_F(SolutionsWindow, PictureOfADozenRowsSomeGrey) {
+  Fill(DozenSolutions());
   window.resize(820, 360);
   window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.setFocus(Qt::ActiveWindowFocusReason);
   QApplication::processEvents();
-  hvtest::SavePicture(window.grab(), "solutions_window.png");
+  ASSERT_TRUE(window.spdSolutions().hasFocus());
+  hvtest::PictureNeeds needs;
+  needs.cellsOf = {&window.spdSolutions()};
+  hvtest::SavePicture(window, "solutions_window.png", needs);
+}
+
+// Each way the focus comes to the list, through the window's focus proxy
+// among them, with and without a current cell: every solution shows.
+TEST_F(SolutionsWindow, TheSolutionsShowWhateverBringsTheFocus) {
+  Fill(DozenSolutions());
+  window.resize(820, 360);
+  window.show();
+  hv::widgets::SpreadGrid& grid = window.spdSolutions();
+  ASSERT_EQ(hvtest::focus_rows_detail::ProxyHolder(grid), &window);
+  hvtest::ExpectRowsShownWhateverTheFocus(grid, {}, hvtest::TabBefore::None);
+  hvtest::ExpectCellsShown(grid, hvtest::OnScreen(window));
 }
 
 }  // namespace

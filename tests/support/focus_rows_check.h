@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QPixmap>
@@ -19,8 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "support/picture_check.h"
 #include "support/view_rows_check.h"
@@ -69,16 +71,22 @@ inline QWidget* ProxyHolder(QAbstractItemView& view) {
   return holder;
 }
 
-// The first row inside the viewport, at its first shown cell.
+// The first row inside the viewport, at its first shown cell with a text (a
+// click there chooses the row without ticking a box).
 inline QModelIndex FirstSeen(const QAbstractItemView& view) {
   const QAbstractItemModel* model = view.model();
   if (!model) return {};
-  for (int row = 0; row < model->rowCount(view.rootIndex()); ++row)
+  for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
+    QModelIndex seen;
     for (int column = 0; column < model->columnCount(view.rootIndex()); ++column) {
       const QModelIndex index = model->index(row, column, view.rootIndex());
       const QRect rect = view.visualRect(index);
-      if (!rect.isEmpty() && view.viewport()->rect().contains(rect.center())) return index;
+      if (rect.isEmpty() || !view.viewport()->rect().contains(rect.center())) continue;
+      if (!index.data(Qt::DisplayRole).toString().isEmpty()) return index;
+      if (!seen.isValid()) seen = index;
     }
+    if (seen.isValid()) return seen;
+  }
   return {};
 }
 
@@ -150,7 +158,10 @@ inline void Reach(QAbstractItemView& view, FocusBy by) {
 // The window as the desktop last drew it.
 inline QImage OnScreen(QWidget& window) {
   QApplication::processEvents();
-  return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  return window.screen()
+      ->grabWindow(window.winId())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 // Whether the view on the screen is what a fresh paint of it shows: a part
@@ -171,31 +182,32 @@ inline testing::AssertionResult ScreenIsFresh(const QAbstractItemView& view, con
         ++differ;
         where |= QRect(x, y, 1, 1);
       }
-  return testing::AssertionFailure() << "the screen shows " << differ << " pixel(s) of the view other than a fresh paint"
-                                     << " (within " << where.x() << "," << where.y() << " " << where.width() << "x"
-                                     << where.height() << ")";
+  return testing::AssertionFailure()
+         << "the screen shows " << differ
+         << " pixel(s) of the view other than a fresh paint (within " << where.x() << ","
+         << where.y() << " " << where.width() << "x" << where.height() << ")";
 }
 
-// Which routes can be taken to the view in its window: Tab only when another
-// Tab stop comes before it.
-inline std::vector<FocusRoute> FocusRoutesTo(QAbstractItemView& view) {
-  std::vector<FocusRoute> routes;
-  const bool tab = focus_rows_detail::StopBefore(view) != nullptr;
-  for (const FocusRoute& route : kFocusRoutes)
-    if (route.by != FocusBy::Tab || tab) routes.push_back(route);
-  return routes;
-}
+// Whether a Tab stop comes before the view in its window (a window whose
+// only stop is the view is reached by its own focus).
+enum class TabBefore { Expected, None };
 
 // Takes each route to the view in its shown, active window and checks that
-// every row inside it shows; the window is made active first. With a
-// `picture` name, the window reached by Tab with no current row (by its
-// window's focus where nothing comes before it by Tab) is saved under it.
-// Returns the routes taken.
-inline std::vector<FocusRoute> ExpectRowsShownWhateverTheFocus(QAbstractItemView& view,
-                                                               const QString& picture = {}) {
+// every row inside it shows; the window is made active first. The Tab routes
+// are taken where a stop comes before the view, which `tab` says there must
+// be. With a `picture` name, the window reached by Tab (by its window's focus
+// where nothing comes before it) is saved under it, with a current row where
+// the view had one as it came (a grid shows its active cell as current: a
+// user never sees it without one) and with none otherwise.
+inline void ExpectRowsShownWhateverTheFocus(QAbstractItemView& view, const QString& picture = {},
+                                            TabBefore tab = TabBefore::Expected) {
   using namespace focus_rows_detail;
   QWidget& window = *view.window();
+  const bool tabReaches = StopBefore(view) != nullptr;
+  EXPECT_EQ(tabReaches, tab == TabBefore::Expected)
+      << (tabReaches ? "a Tab stop comes before the view" : "no Tab stop comes before the view");
   EXPECT_TRUE(view.isVisible()) << "the view is not shown";
+  const bool cameWithCurrent = view.currentIndex().isValid();
   Activate(window);
   FocusAway(view);
   const auto expectShown = [&] {
@@ -210,28 +222,42 @@ inline std::vector<FocusRoute> ExpectRowsShownWhateverTheFocus(QAbstractItemView
     SCOPED_TRACE("without the focus");
     expectShown();
   }
-  const std::vector<FocusRoute> routes = FocusRoutesTo(view);
   bool saved = picture.isEmpty();
-  for (const FocusRoute& route : routes) {
+  for (const FocusRoute& route : kFocusRoutes) {
+    if (route.by == FocusBy::Tab && !tabReaches) continue;
     SCOPED_TRACE(route.name);
     FocusAway(view);
     SetCurrentRow(view, route.currentRow);
     Reach(view, route.by);
-    EXPECT_TRUE(view.hasFocus()) << "the focus went to "
-                                 << (QApplication::focusWidget()
-                                         ? QApplication::focusWidget()->objectName().toStdString()
-                                         : std::string("nothing"));
+    // In the view, or in the editor a click on its current cell opens.
+    EXPECT_TRUE(view.hasFocus() || view.isAncestorOf(QApplication::focusWidget()))
+        << "the focus went to "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("nothing"));
     if (route.by != FocusBy::Click && !route.currentRow) {
       EXPECT_FALSE(view.currentIndex().isValid()) << "the keyboard's focus made a row current";
     }
     const QImage grab = expectShown();
-    if (!saved && !route.currentRow && route.by != FocusBy::Click) {
+    if (!saved && route.currentRow == cameWithCurrent && route.by != FocusBy::Click) {
       PictureNeeds needs;
       needs.rowsOf = {&view};
       saved = SavePicture(grab, picture, needs);
     }
   }
-  return routes;
+}
+
+// The answer to a window shown modally that checks its list: the window
+// shown, the list `listOf` finds in it taken by every route (its picture
+// saved as `picture`), then the window cancelled.
+inline std::function<void(QDialog&)> ShowsRowsThenCancel(std::function<QAbstractItemView*(QDialog&)> listOf,
+                                                         QString picture) {
+  return [listOf = std::move(listOf), picture = std::move(picture)](QDialog& window) {
+    window.show();
+    QAbstractItemView* list = listOf(window);
+    ASSERT_TRUE(list) << "no list in " << window.objectName().toStdString();
+    ExpectRowsShownWhateverTheFocus(*list, picture);
+    window.reject();
+  };
 }
 
 }  // namespace hvtest

@@ -2,16 +2,20 @@
 // picture is saved into the picture folder it is checked for what any real
 // picture shows: a size, more than one colour, something drawn beyond the
 // background; a test adds the colours its picture must hold and the lists,
-// tables and grids whose rows or values it must show (view_rows_check.h). A
+// tables and grids whose rows or values it must show (view_rows_check.h); a
+// picture taken of a widget checks the rows of every list shown in it. A
 // blank grab, a window that never painted, a diagram left in its fill colour
 // or a table without its rows fails the test that saved it, named with the
 // picture.
 #pragma once
 
 #include <QColor>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
+#include <QList>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -151,13 +155,33 @@ inline bool SavePicture(const QPixmap& picture, const char* name, const PictureN
   return SavePicture(picture.toImage(), QString::fromUtf8(name), needs);
 }
 
-// The window or widget as it is shown now.
+// The lists, tables and grids shown in `window` (or `window` itself) that
+// hold rows, not their headings: a picture of the window must show them.
+inline std::vector<const QAbstractItemView*> ViewsWithRows(const QWidget& window) {
+  std::vector<const QAbstractItemView*> views;
+  QList<const QAbstractItemView*> all = window.findChildren<const QAbstractItemView*>();
+  if (const auto* itself = qobject_cast<const QAbstractItemView*>(&window)) all.prepend(itself);
+  for (const QAbstractItemView* view : all)
+    if (!qobject_cast<const QHeaderView*>(view) && view->isVisible() &&
+        !view->viewport()->visibleRegion().isEmpty() && view->model() &&
+        view->model()->rowCount(view->rootIndex()) > 0)
+      views.push_back(view);
+  return views;
+}
+
+// The window or widget as it is shown now, checked besides for the rows of
+// each list, table and grid shown in it.
 inline bool SavePicture(QWidget& window, const QString& name, const PictureNeeds& needs = {}) {
-  return SavePicture(window.grab().toImage(), name, needs);
+  PictureNeeds all = needs;
+  for (const QAbstractItemView* view : ViewsWithRows(window))
+    if (std::find(all.rowsOf.begin(), all.rowsOf.end(), view) == all.rowsOf.end() &&
+        std::find(all.cellsOf.begin(), all.cellsOf.end(), view) == all.cellsOf.end())
+      all.rowsOf.push_back(view);
+  return SavePicture(window.grab().toImage(), name, all);
 }
 
 inline bool SavePicture(QWidget& window, const char* name, const PictureNeeds& needs = {}) {
-  return SavePicture(window.grab().toImage(), QString::fromUtf8(name), needs);
+  return SavePicture(window, QString::fromUtf8(name), needs);
 }
 
 }  // namespace hvtest

@@ -773,7 +773,7 @@ TEST(DataGridWidget, ClicksTypingAndAPicture) {
 
   ASSERT_TRUE(m.AddSelection(2));
   QApplication::processEvents();
-  hvtest::SavePicture(grid.grab(), "data_grid_groups_list.png");
+  hvtest::SavePicture(grid, "data_grid_groups_list.png");
 }
 
 }  // namespace

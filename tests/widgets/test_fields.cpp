@@ -525,7 +525,7 @@ TEST_F(Fields, PictureOfADialogWithFields) {
   form->addRow("Category :", categories);
   dialog.resize(300, 220);
   dialog.show();
-  hvtest::SavePicture(dialog.grab(), "widgets_fields.png");
+  hvtest::SavePicture(dialog, "widgets_fields.png");
 }
 
 }  // namespace

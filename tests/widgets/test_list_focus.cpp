@@ -1,5 +1,5 @@
 // The focus frame of a list with no current row, on each kind of view that
-// takes it (a list, a list of pictures, a table, the spreadsheet grid): the
+// takes it (a list, a list of pictures, a table, the two grids): the
 // view's rows show whatever brings the focus, the frame goes over them and
 // only while the focus is there with no row current, it follows the rows as
 // they scroll, and the grid's active cell is the view's current one.
@@ -15,9 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iterator>
 #include <memory>
 
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/list_keys.h"
 #include "platform/widgets/spread_grid.h"
 #include "tests/support/focus_rows_check.h"
@@ -62,7 +62,8 @@ QTableWidget* Table() {
   table->setObjectName(QStringLiteral("tblRows"));
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
   for (int r = 0; r < 30; ++r)
-    for (int c = 0; c < 3; ++c) table->setItem(r, c, new QTableWidgetItem(QStringLiteral("%1.%2").arg(r + 1).arg(c)));
+    for (int c = 0; c < 3; ++c)
+      table->setItem(r, c, new QTableWidgetItem(QStringLiteral("%1.%2").arg(r + 1).arg(c)));
   TabPassesList(*table);
   return table;
 }
@@ -74,7 +75,23 @@ SpreadGrid* Grid() {
   m.SetMaxCols(3);
   m.SetMaxRows(30);
   for (int r = 1; r <= 30; ++r)
-    for (int c = 1; c <= 3; ++c) EXPECT_TRUE(m.SetText(c, r, QStringLiteral("%1,%2").arg(r).arg(c)).ok());
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_TRUE(m.SetText(c, r, QStringLiteral("%1,%2").arg(r).arg(c)).ok());
+  return grid;
+}
+
+DataGrid* Rows() {
+  auto* grid = new DataGrid;
+  grid->setObjectName(QStringLiteral("grdRows"));
+  DataGridModel& m = grid->Model();
+  m.SetColumns({{.name = "Name", .caption = "Name", .width = 1500},
+                {.name = "Flux",
+                 .caption = "Flux",
+                 .kind = DataKind::Single,
+                 .format = "0.0",
+                 .width = 1000}});
+  for (int r = 1; r <= 30; ++r)
+    EXPECT_TRUE(m.AddItem(QStringLiteral("Row %1\t%2\t").arg(r).arg(r * 1.5)).ok());
   return grid;
 }
 
@@ -84,10 +101,9 @@ struct ViewKind {
 };
 
 const ViewKind kKinds[] = {
-    {"a list", [] { return List(false); }},
-    {"a list of pictures", [] { return List(true); }},
-    {"a table", [] { return Table(); }},
-    {"the spreadsheet grid", [] { return Grid(); }},
+    {"a list", [] { return List(false); }},   {"a list of pictures", [] { return List(true); }},
+    {"a table", [] { return Table(); }},      {"the spreadsheet grid", [] { return Grid(); }},
+    {"the data grid", [] { return Rows(); }},
 };
 
 // Pixels of the frame itself: its sheet painted alone on a see-through picture.
@@ -109,8 +125,7 @@ TEST(ListFocus, EachKindOfViewShowsItsRowsWhateverBringsTheFocus) {
     SCOPED_TRACE(kind.name);
     QAbstractItemView* view = kind.make();
     ListWindow shown(view);
-    const auto routes = hvtest::ExpectRowsShownWhateverTheFocus(*view);
-    EXPECT_EQ(routes.size(), std::size(hvtest::kFocusRoutes));
+    hvtest::ExpectRowsShownWhateverTheFocus(*view);
   }
 }
 
@@ -161,9 +176,12 @@ TEST(ListFocus, TheGridsActiveCellIsTheViewsCurrentOne) {
   SpreadGrid* grid = Grid();
   ListWindow shown(grid);
   SpreadModel& m = grid->Model();
-  const auto current = [&] { return std::pair(grid->currentIndex().column() + 1, grid->currentIndex().row() + 1); };
+  const auto current = [&] {
+    return std::pair(grid->currentIndex().column() + 1, grid->currentIndex().row() + 1);
+  };
   EXPECT_EQ(current(), std::pair(m.ActiveCol(), m.ActiveRow())) << "as filled";
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualRect(grid->model()->index(2, 1)).center());
   EXPECT_EQ(std::pair(m.ActiveCol(), m.ActiveRow()), std::pair(2, 3));
   EXPECT_EQ(current(), std::pair(2, 3)) << "clicked";
   QTest::keyClick(grid, Qt::Key_Down);

@@ -529,7 +529,7 @@ TEST(SpreadGrid, PictureOfTheValuesGrid) {
   grid.show();
   QApplication::processEvents();
   EXPECT_EQ(grid.columnWidth(2), grid.columnWidth(5)) << "one width for the value columns";
-  hvtest::SavePicture(grid.grab(), "spread_values_grid.png");
+  hvtest::SavePicture(grid, "spread_values_grid.png");
 }
 
 }  // namespace

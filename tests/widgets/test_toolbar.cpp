@@ -500,10 +500,10 @@ TEST_F(Bars, PictureOfAWindowBuiltFromALayout) {
   bars_->Relayout();
   ShowActive();
 
-  hvtest::SavePicture(window_.grab(), "widgets_command_bars.png");
+  hvtest::SavePicture(window_, "widgets_command_bars.png");
   QWidget* file = bars_->BandWidget(kFile);
   file->resize(file->sizeHint());
-  hvtest::SavePicture(file->grab(), "widgets_file_menu.png");
+  hvtest::SavePicture(*file, "widgets_file_menu.png");
 }
 
 }  // namespace
@@ -540,7 +540,7 @@ TEST_F(Bars, AMessageTooLongForTheBarCutsItsNameNotItsSentence) {
       << narrow.toStdString();
   EXPECT_TRUE(narrow.contains(QChar(0x2026)));
   EXPECT_LE(label->fontMetrics().horizontalAdvance(narrow), label->contentsRect().width());
-  hvtest::SavePicture(window_.grab(), "widgets_status_bar_long_name.png");
+  hvtest::SavePicture(window_, "widgets_status_bar_long_name.png");
   // Wider: more of the name; wide enough, all of it.
   const QString wider = shownAt(1100);
   EXPECT_GT(wider.size(), narrow.size());

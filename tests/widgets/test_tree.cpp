@@ -487,7 +487,7 @@ TEST_F(TreeControlTest, PictureOfTheDesignTree) {
   model.Select(Node("CFG_2"));
 
   tree_.show();
-  hvtest::SavePicture(tree_.grab(), "widgets_tree.png");
+  hvtest::SavePicture(tree_, "widgets_tree.png");
 }
 
 }  // namespace

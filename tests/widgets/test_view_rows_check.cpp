@@ -3,14 +3,14 @@
 // were never painted (which a share of drawn pixels passes), a row or a cell
 // painted over, an empty list and a picture of something else; they pass the
 // same table painted, whatever widget holding it was grabbed.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -29,14 +29,16 @@ class ViewRowsCheck : public testing::Test {
     table.setRowCount(6);
     table.setColumnCount(3);
     for (int r = 0; r < 6; ++r)
-      for (int c = 0; c < 3; ++c) table.setItem(r, c, new QTableWidgetItem(QString::number(10 * r + c + 0.5, 'f', 1)));
+      for (int c = 0; c < 3; ++c)
+        table.setItem(r, c, new QTableWidgetItem(QString::number(10 * r + c + 0.5, 'f', 1)));
     table.item(2, 1)->setText(QString());  // no value: nothing to look for
     window.resize(360, 320);
     window.show();
     QApplication::processEvents();
   }
   QRect CellInWindow(int row, int column) const {
-    return table.visualRect(table.model()->index(row, column)).translated(table.viewport()->mapTo(&window, QPoint()));
+    return table.visualRect(table.model()->index(row, column))
+        .translated(table.viewport()->mapTo(&window, QPoint()));
   }
 
   QWidget window;
@@ -95,7 +97,8 @@ TEST_F(ViewRowsCheck, ARowOrACellPaintedOverIsNamed) {
     {
       QPainter painter(&picture);
       for (const auto& [row, column] : c.paintedOver)
-        painter.fillRect(CellInWindow(row, column).adjusted(1, 1, -1, -1), table.palette().color(QPalette::Base));
+        painter.fillRect(CellInWindow(row, column).adjusted(1, 1, -1, -1),
+                         table.palette().color(QPalette::Base));
     }
     const testing::AssertionResult rows = hvtest::RowsShown(table, picture);
     const testing::AssertionResult cells = hvtest::CellsShown(table, picture);
@@ -116,6 +119,29 @@ TEST_F(ViewRowsCheck, RowsOutOfSightAreNotAskedFor) {
   EXPECT_TRUE(hvtest::RowsShown(table, window.grab().toImage()));
 }
 
+// A list of lines longer than the list is wide: each line is seen by its
+// start; a line painted over is still named.
+TEST_F(ViewRowsCheck, LongLinesAreSeenByTheirStart) {
+  QListWidget list(&window);
+  list.setObjectName(QStringLiteral("lstLines"));
+  list.setGeometry(0, 0, 160, 120);
+  for (const char* line :
+       {"IESNA:LM-63-2002",
+        "[TEST] a description far longer than the list is wide, cut at its edge", "TILT=NONE"})
+    list.addItem(QString::fromLatin1(line));
+  list.show();
+  QApplication::processEvents();
+  QImage picture = window.grab().toImage();
+  EXPECT_TRUE(hvtest::RowsShown(list, picture));
+  QPainter(&picture).fillRect(list.visualRect(list.model()->index(2, 0))
+                                  .translated(list.viewport()->mapTo(&window, QPoint())),
+                              list.palette().color(QPalette::Base));
+  const testing::AssertionResult painted = hvtest::RowsShown(list, picture);
+  EXPECT_FALSE(painted);
+  EXPECT_NE(std::string(painted.message()).find("row 3 \"TILT=NONE\""), std::string::npos)
+      << painted.message();
+}
+
 TEST_F(ViewRowsCheck, AnEmptyListOrAPictureOfSomethingElseFails) {
   QListWidget list(&window);
   list.setObjectName(QStringLiteral("lstFiles"));
@@ -123,12 +149,15 @@ TEST_F(ViewRowsCheck, AnEmptyListOrAPictureOfSomethingElseFails) {
   list.show();
   const testing::AssertionResult empty = hvtest::RowsShown(list, window.grab().toImage());
   EXPECT_FALSE(empty);
-  EXPECT_NE(std::string(empty.message()).find("lstFiles holds no rows"), std::string::npos) << empty.message();
+  EXPECT_NE(std::string(empty.message()).find("lstFiles holds no rows"), std::string::npos)
+      << empty.message();
   list.addItem(QStringLiteral("a.lpf"));
   EXPECT_TRUE(hvtest::RowsShown(list, window.grab().toImage()));
-  const testing::AssertionResult other = hvtest::RowsShown(list, QImage(17, 23, QImage::Format_RGB32));
+  const testing::AssertionResult other =
+      hvtest::RowsShown(list, QImage(17, 23, QImage::Format_RGB32));
   EXPECT_FALSE(other);
-  EXPECT_NE(std::string(other.message()).find("17 x 23 pixels, is of neither lstFiles"), std::string::npos)
+  EXPECT_NE(std::string(other.message()).find("17 x 23 pixels, is of neither lstFiles"),
+            std::string::npos)
       << other.message();
   list.hide();
   EXPECT_FALSE(hvtest::RowsShown(list, window.grab().toImage()));

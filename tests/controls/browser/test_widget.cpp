@@ -502,7 +502,7 @@ TEST_F(BrowserWidgetTest, DropListUnderTheRow) {
   EXPECT_EQ(g.top() - origin.y(), 2 * h);
   EXPECT_EQ(g.left() + g.width() - origin.x(), list->viewport()->width());
   EXPECT_EQ(g.height(), 8 * h + 2 * drop->frameWidth());
-  ASSERT_TRUE(hvtest::SavePicture(drop->grab(), "browser_droplist.png"));
+  ASSERT_TRUE(hvtest::SavePicture(*drop, "browser_droplist.png"));
   QTest::keyClick(drop, Qt::Key_Down);
   QTest::keyClick(drop, Qt::Key_Return);
   EXPECT_FALSE(drop->isVisible());

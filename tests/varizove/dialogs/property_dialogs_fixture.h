@@ -74,9 +74,9 @@ class PropertyDialogsTest : public ::testing::Test {
     }
     return false;
   }
-  static void SavePicture(QWidget& window, const char* name) {
+  static void SavePicture(QWidget& window, const char* name, const hvtest::PictureNeeds& needs = {}) {
     window.adjustSize();
-    hvtest::SavePicture(window, name);
+    hvtest::SavePicture(window, name, needs);
   }
 
   RecordingDialogsHost host;

@@ -16,6 +16,7 @@
 #include "platform/widgets/text_field.h"
 #include "tests/varizove/dialogs/property_dialogs_fixture.h"
 #include "tests/varizove/dialogs/refused_texts.h"
+#include "tests/support/focus_rows_check.h"
 #include "tests/support/help_page_check.h"
 #include "varizove/dialogs/frm_configuration_properties.h"
 #include "varizove/dialogs/frm_observer_properties.h"
@@ -417,7 +418,21 @@ TEST_F(ObserverDialogTest, PictureOfTheDialog) {
   ASSERT_TRUE(observer->Add(90).ok());
   auto dialog = Open();
   dialog->show();
-  SavePicture(*dialog, "observer_properties.png");
+  hvtest::PictureNeeds needs;
+  needs.rowsOf = {dialog->lstDirections};
+  SavePicture(*dialog, "observer_properties.png", needs);
+}
+
+// Opened as the program opens it, the directions list shows its directions
+// whatever brings it the focus, with and without a current direction.
+TEST_F(ObserverDialogTest, TheDirectionsShowWhateverBringsTheFocus) {
+  for (float angle : {30.0f, 90.0f, 180.0f}) ASSERT_TRUE(observer->Add(angle).ok());
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmObserverProperties",
+             {hvtest::ShowsRowsThenCancel(
+                 [](QDialog& d) { return static_cast<frmObserverProperties&>(d).lstDirections; },
+                 "observer_focused_directions")});
+  (void)varizove::ShowObserverProperties(5, nullptr);
 }
 
 // Help opens the observer's page, which names every caption the dialog shows

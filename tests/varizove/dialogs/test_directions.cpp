@@ -9,6 +9,7 @@
 #include "dialog_fixture.h"
 #include "support/recording_sink.h"
 #include "support/scripted_modal_run.h"
+#include "tests/support/focus_rows_check.h"
 #include "tests/support/help_page_check.h"
 #include "tests/varizove/dialogs/refused_texts.h"
 #include "tests/support/scripted_presenter.h"
@@ -149,7 +150,10 @@ TEST_F(DirectionsDialogTest, SelectingAnEntryFillsTheValueAndEnablesUpdateAndRem
   EXPECT_EQ(dialog.txtDirection.Value(), 45.0);
   EXPECT_TRUE(dialog.cmdUpdate->isEnabled());
   EXPECT_TRUE(dialog.cmdRemove->isEnabled());
-  hvtest::SavePicture(dialog, "directions.png");
+  dialog.show();
+  hvtest::PictureNeeds needs;
+  needs.rowsOf = {dialog.lstDirections};
+  hvtest::SavePicture(dialog, "directions.png", needs);
   dialog.cmdRemove->click();
   EXPECT_EQ(dialog.List().Entries(), QStringList({"10", "90"}));
   EXPECT_EQ(dialog.lstDirections->currentRow(), 1);
@@ -200,6 +204,16 @@ TEST_F(DirectionsDialogTest, EditDirectionsAnswersOkCancelAndTheCloseBox) {
   EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 45; 90; ");
   EXPECT_EQ(varizove::EditDirections(0, 0, 0, "0; 90"), "0; 90");
   EXPECT_EQ(varizove::EditDirections(0, 0, 0, "7; x"), "7; x");
+}
+
+// Opened as the program opens it, the list shows its directions whatever
+// brings it the focus, with and without a current direction.
+TEST_F(DirectionsDialogTest, TheDirectionsShowWhateverBringsTheFocus) {
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmDirections", {hvtest::ShowsRowsThenCancel(
+                                  [](QDialog& d) { return static_cast<FrmDirections&>(d).lstDirections; },
+                                  "directions_focused_list")});
+  (void)varizove::EditDirections(0, 0, 0, "0; 45; 90; 135; 180");
 }
 
 // Add and Update take only a number the field takes: every other text is

@@ -22,6 +22,7 @@
 #include "varizove/dialogs/frm_groups_list.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
+#include "tests/support/focus_rows_check.h"
 #include "tests/support/picture_check.h"
 
 namespace {
@@ -266,6 +267,17 @@ TEST_F(GroupsListWindow, MinimumSizeAndTheTableGrowsWithTheWindow) {
   EXPECT_LT(window->cmdDuplicate->x(), window->cmdOk->x());
 }
 
+// The grid shows its groups whatever brings it the focus, with and without
+// a current cell.
+TEST_F(GroupsListWindow, TheGroupsShowWhateverBringsTheFocus) {
+  Add(hv::hvLinearGroup, 1000, "Street lantern 70 W");
+  Add(hv::hvLinearGroup, 2000, "Street lantern 150 W");
+  Add(hv::hvLinearGroup, 3500, "Floodlight");
+  auto window = Open();
+  window->show();
+  hvtest::ExpectRowsShownWhateverTheFocus(*window->grdGroups, "groups_list_focused");
+}
+
 TEST_F(GroupsListWindow, SavesAPictureWithARowInEditing) {
   Add(hv::hvLinearGroup, 1000, "Street lantern 70 W");
   Add(hv::hvLinearGroup, 2000, "Street lantern 150 W");
@@ -277,7 +289,7 @@ TEST_F(GroupsListWindow, SavesAPictureWithARowInEditing) {
   window->show();
   QCoreApplication::processEvents();
   EXPECT_EQ(window->txtDescription->text(), "Street lantern 150 W");
-  hvtest::SavePicture(window->grab().toImage(), "groups_list.png");
+  hvtest::SavePicture(*window, "groups_list.png");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/cad/document.h"
 #include "platform/widgets/data_grid.h"
 #include "support/scripted_modal_run.h"
+#include "tests/support/focus_rows_check.h"
 #include "tests/support/help_page_check.h"
 #include "tests/support/scripted_presenter.h"
 #include "varizove/dialogs/frm_layers.h"
@@ -54,7 +55,17 @@ TEST_F(LayersDialogTest, OneRowPerLayerProjectLayersLocked) {
     EXPECT_EQ(rows.CanEdit(1), user) << name.toStdString();
   }
   dialog.resize(360, 260);
+  dialog.show();
   hvtest::SavePicture(dialog, "layers.png");
+}
+
+// Opened as the program opens it, the grid shows its layers whatever brings
+// it the focus, with and without a current cell.
+TEST_F(LayersDialogTest, TheLayersShowWhateverBringsTheFocus) {
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmLayers", {hvtest::ShowsRowsThenCancel(
+                              [](QDialog& d) { return static_cast<FrmLayers&>(d).grdLayers; }, "layers_focused")});
+  varizove::ShowLayers(drawing, Regen());
 }
 
 TEST_F(LayersDialogTest, ApplyShowsTheLayerAndStaysOpenOkHidesAndCloses) {

@@ -335,7 +335,10 @@ TEST_F(MaskDialogTest, SavesAPictureWithBothBoundaries) {
   dialog->cboType[0]->setCurrentIndex(hv::hvPolylineBoundary);
   dialog->Model().points[0].Replace({{0, 0, 0}, {20, 0, 0}, {20, 12, 0}, {0, 12, 0}});
   dialog->adjustSize();
-  hvtest::SavePicture(*dialog, "mask_polyline_circle.png");
+  dialog->show();
+  hvtest::PictureNeeds needs;
+  needs.rowsOf = {dialog->blocks[0].lstPoints->lstPoints};
+  hvtest::SavePicture(*dialog, "mask_polyline_circle.png", needs);
 }
 
 // Each type of the external boundary opens its help page, which names every

@@ -17,6 +17,8 @@
 #include "engine/project/obstruct.h"
 #include "platform/widgets/text_field.h"
 #include "support/recording_sink.h"
+#include "support/scripted_modal_run.h"
+#include "tests/support/focus_rows_check.h"
 #include "tests/support/help_page_check.h"
 #include "tests/varizove/dialogs/refused_texts.h"
 #include "tests/support/scripted_presenter.h"
@@ -378,7 +380,23 @@ TEST_F(ObstructDialogTest, SavesPicturesOfBoxAndCurtain) {
   box->Model().points.Replace({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}});
   box->Model().txtHeight.Write(2.5);
   box->adjustSize();
-  hvtest::SavePicture(*box, "obstruct_curtain.png");
+  box->show();
+  hvtest::PictureNeeds needs;
+  needs.rowsOf = {box->lstPoints->lstPoints};
+  hvtest::SavePicture(*box, "obstruct_curtain.png", needs);
+}
+
+// Opened as the program opens it, a curtain's point list shows its points
+// whatever brings it the focus, with and without a current point.
+TEST_F(ObstructDialogTest, ThePointsShowWhateverBringsTheFocus) {
+  ASSERT_TRUE(obstruct->Type(hv::hvCurtainObstruct).ok());
+  for (float x : {0.f, 1.f, 2.f, 3.f}) ASSERT_TRUE(obstruct->AddPosition(-1, x, 0).ok());
+  hvtest::ScriptedModalRun run;
+  run.Answer("frmObstructProperties",
+             {hvtest::ShowsRowsThenCancel(
+                 [](QDialog& d) { return static_cast<FrmObstructProperties&>(d).lstPoints->lstPoints; },
+                 "obstruct_curtain_focused_points")});
+  (void)varizove::ShowObstructProperties(obstruct->ID());
 }
 
 // Each type opens its help page, which names every caption the dialog shows

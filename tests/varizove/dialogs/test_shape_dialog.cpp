@@ -327,7 +327,10 @@ TEST_F(ShapeDialogTest, SavesPicturesOfRectangleAndPolyline) {
   dialog->cboType->setCurrentIndex(hv::hvPolylineShape);
   dialog->Model().points.Replace({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}});
   dialog->adjustSize();
-  hvtest::SavePicture(*dialog, "shape_polyline.png");
+  dialog->show();
+  hvtest::PictureNeeds needs;
+  needs.rowsOf = {dialog->lstPoints->lstPoints};
+  hvtest::SavePicture(*dialog, "shape_polyline.png", needs);
 }
 
 // Each type opens its help page, which names every caption the dialog shows

@@ -370,7 +370,7 @@ class EndToEndDriver : public hvtest::SettingsFixture {
   // The main window as it shows now, checked for what `needs` names.
   void SavePicture(const char* name, const hvtest::PictureNeeds& needs = {}) {
     QApplication::processEvents();
-    hvtest::SavePicture(W().grab().toImage(), QString::fromLatin1(name), needs);
+    hvtest::SavePicture(W(), QString::fromLatin1(name), needs);
   }
 
   hvtest::TempFolder folder_;

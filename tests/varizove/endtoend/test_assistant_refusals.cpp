@@ -355,7 +355,7 @@ TEST_F(PropertiesPaneRefusals, ARowNamesItselfAndWhatItTakes) {
   EXPECT_FLOAT_EQ(group->SpaceX().value(), 4.0f);
   EXPECT_EQ(group->CountX().value(), 3);
   EXPECT_FLOAT_EQ(group->Slope().value(), 0.0f);
-  hvtest::SavePicture(W().grab().toImage(), QStringLiteral("properties_pane_refused_row.png"));
+  hvtest::SavePicture(W(), QStringLiteral("properties_pane_refused_row.png"));
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST_F(FieldRanges, TheGridDialogAndThePaneTakeWhatTheySay) {
                   }
                   (void)directions;
                   m.txtDirections.Write(QStringLiteral("0; 359; "));
-                  hvtest::SavePicture(d.grab().toImage(), QStringLiteral("field_ranges_grid_dialog.png"));
+                  hvtest::SavePicture(d, QStringLiteral("field_ranges_grid_dialog.png"));
                   // Every field at a value it takes: Ok writes the grid.
                   for (const auto& [caption, typed] : {std::pair{"Scale of text", "0.01"}, std::pair{"Count X", "1000"},
                                                        std::pair{"Count Y", "1"}, std::pair{"Spacing X", "0.001"},
@@ -270,7 +270,7 @@ TEST_F(FieldRanges, TheGridDialogAndThePaneTakeWhatTheySay) {
       }
     }
   }
-  hvtest::SavePicture(W().grab().toImage(), QStringLiteral("field_ranges_grid_pane.png"));
+  hvtest::SavePicture(W(), QStringLiteral("field_ranges_grid_pane.png"));
   // The rows took their last accepted rung.
   EXPECT_FLOAT_EQ(grid->ScaleOfLabel(), 100.0f);
   EXPECT_EQ(grid->CountX().value(), 1000);
@@ -403,7 +403,7 @@ TEST_F(FieldRanges, TheObserversDirectionFieldRefusesWhatItCannotHold) {
                   dialog.cmdAdd->click();
                   EXPECT_TRUE(entries().contains(QStringLiteral("45"))) << entries().join(' ').toStdString();
                   EXPECT_FALSE(entries().contains(QStringLiteral("36")));
-                  hvtest::SavePicture(d.grab().toImage(), QStringLiteral("field_ranges_observer_directions.png"));
+                  hvtest::SavePicture(d, QStringLiteral("field_ranges_observer_directions.png"));
                   dialog.cmdCancel->click();
                 }});
   Click("ID_AddObserver2");
@@ -658,7 +658,7 @@ TEST_P(WindowLadders, EveryNumberFieldTakesItsQuantitysRange) {
         if (!driven.count(field)) missed << Describe(field);
       EXPECT_TRUE(missed.isEmpty()) << missed.join(QStringLiteral(", ")).toStdString();
       // The fields as the ladder left them: each back at what the program showed.
-      hvtest::SavePicture(d.grab().toImage(),
+      hvtest::SavePicture(d,
                           QStringLiteral("field_ladder_%1_%2.png").arg(QString::fromLatin1(c.name)).arg(s));
     }
     c.close(d);
@@ -1096,7 +1096,7 @@ class GroupsListLadders : public LadderDriver {
                     // The one field the dialog shows for the column.
                     EXPECT_EQ(TypableFields(change), std::vector{Find(change, field)});
                     if (c.column == frmGroupsListRows::kCountX)
-                      hvtest::SavePicture(change.grab().toImage(), QStringLiteral("field_ladder_groups_change.png"));
+                      hvtest::SavePicture(change, QStringLiteral("field_ladder_groups_change.png"));
                     static_cast<varizove::frmGroupsChange&>(change).cmdCancel->click();
                   }});
     ClickHeading(grid, c.column);
@@ -1167,7 +1167,7 @@ TEST_F(GroupsListLadders, EveryNumberColumnAsksItsQuantitysRange) {
                   }
                   // Every number column a row of either type offers was driven.
                   EXPECT_EQ(driven, offered);
-                  hvtest::SavePicture(d.grab().toImage(), QStringLiteral("field_ladder_groups_list.png"));
+                  hvtest::SavePicture(d, QStringLiteral("field_ladder_groups_list.png"));
                   list.cmdOk->click();
                 }});
   // The list of the configuration whose groups' node is selected.
@@ -1302,7 +1302,7 @@ TEST_F(IntensityCheckLadder, TheInclinationTakesItsRangeAndEachValueItsFigures) 
                                   QTest::keyClick(&field, Qt::Key_Backspace);
                                   EXPECT_EQ(figures(), FallingMaxima(45.5));
                                   EXPECT_EQ(dialog.txtClass().text(), QString::fromLatin1(none));
-                                  hvtest::SavePicture(check.grab().toImage(),
+                                  hvtest::SavePicture(check,
                                                       QStringLiteral("field_ladder_i708090.png"));
                                   check.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
                                 }});

@@ -1,7 +1,8 @@
 // The luminaire browser's two lists with the keyboard, in the three windows
 // that show the browser, opened as a user opens them: Tab and Shift+Tab
-// enter and leave a list in one press and never change what it chose, and
-// reaching a list by Tab chooses nothing. The keys go to the focused widget
+// enter and leave a list in one press and never change what it chose,
+// reaching a list by Tab chooses nothing, and the list shows its rows
+// whatever brought it the focus. The keys go to the focused widget
 // of the shown window, as the desktop delivers them.
 #include "end_to_end_fixture.h"
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/focus_rows_check.h"
 #include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/search/frm_solutions_assistant.h"
 
@@ -72,8 +74,10 @@ void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 }
 
 // In the shown `window`: the list reached by Tab from the control before it,
-// a click on its second row, Tab out, Shift+Tab back in, Tab out again.
-void TabPast(QWidget& window, hvMatrixBrowser& browser, const char* listName, const std::string& what) {
+// a click on its second row, Tab out, Shift+Tab back in, Tab out again; then
+// its rows shown whatever brings the focus, the window saved as `picture`.
+void TabPast(QWidget& window, hvMatrixBrowser& browser, const char* listName, const std::string& what,
+             const std::string& picture) {
   SCOPED_TRACE(what);
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -115,6 +119,9 @@ void TabPast(QWidget& window, hvMatrixBrowser& browser, const char* listName, co
   list->setFocus(Qt::OtherFocusReason);
   Press(Qt::Key_Down);
   EXPECT_EQ(list->currentIndex().row(), 2 < list->model()->rowCount() ? 2 : 1);
+
+  // Whatever brought the focus, the list shows its rows.
+  hvtest::ExpectRowsShownWhateverTheFocus(*list, QString::fromStdString(picture));
 }
 
 TEST_F(ListKeys, TabPassesTheBrowsersListsWithoutChoosing) {
@@ -133,8 +140,8 @@ TEST_F(ListKeys, TabPassesTheBrowsersListsWithoutChoosing) {
                     d.show();
                     dialog.Model().ClickType(hv::hvSingleGroup);
                     QApplication::processEvents();
-                    TabPast(d, *dialog.hvMatrix, list,
-                            std::string("the group dialog's ") + list);
+                    TabPast(d, *dialog.hvMatrix, list, std::string("the group dialog's ") + list,
+                            std::string("group_dialog_focused_") + list);
                     static_cast<varizove::ObjectDialog&>(d).cmdCancel->click();
                   }});
     Click("ID_AddGroup2");
@@ -149,7 +156,8 @@ TEST_F(ListKeys, TabPassesTheBrowsersListsWithoutChoosing) {
                     auto& chooser = static_cast<mdlGlobal::frmMatrixSelection&>(d);
                     d.show();
                     chooser.Activate();
-                    TabPast(d, chooser.hvMatrix(), list, std::string("the photometry chooser's ") + list);
+                    TabPast(d, chooser.hvMatrix(), list, std::string("the photometry chooser's ") + list,
+                            std::string("photometry_chooser_focused_") + list);
                     chooser.cmdCancel().click();
                   }});
     (void)mdlGlobal::ChooseMatrix(W().Hosts().MatrixContext(), {}, &W());
@@ -170,7 +178,8 @@ TEST_F(ListKeys, TabPassesTheBrowsersListsWithoutChoosing) {
                     tabs->setCurrentWidget(f.findChild<QWidget*>(QStringLiteral("pnlFixtures")));
                     QApplication::processEvents();
                     TabPast(d, *f.findChild<hvMatrixBrowser*>(QStringLiteral("hvMatrix")), list,
-                            std::string("the search assistant's ") + list);
+                            std::string("the search assistant's ") + list,
+                            std::string("search_luminaires_focused_") + list);
                     d.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
                   }});
     Click("ID_NewProject");

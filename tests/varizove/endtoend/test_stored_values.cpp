@@ -105,7 +105,7 @@ class StoredValues : public EndToEndDriver {
 
   // Ok pressed with nothing changed: the dialog closes without a word.
   void OkUnchanged(QDialog& d, const char* picture) {
-    hvtest::SavePicture(d.grab().toImage(), QString::fromLatin1(picture));
+    hvtest::SavePicture(d, QString::fromLatin1(picture));
     const std::size_t said = presenter_.Requests().size();
     QSignalSpy finished(&d, &QDialog::finished);
     static_cast<varizove::ObjectDialog&>(d).cmdOk->click();

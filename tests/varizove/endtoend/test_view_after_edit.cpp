@@ -141,7 +141,7 @@ TEST_P(ViewAfterEdit, TheIsoViewOfFreePointsSaysWhyItIsEmpty) {
   EXPECT_EQ(note->text(), QString::fromUtf8(GetParam().isoNote));
   // The words can be read: they fit the view's width on their lines.
   EXPECT_LE(note->sizeHint().width(), result.pnlResult()->width());
-  EXPECT_TRUE(hvtest::SavePicture(result.grab().toImage(),
+  EXPECT_TRUE(hvtest::SavePicture(result,
                                   QStringLiteral("view_after_edit_iso_free_%1.png").arg(GetParam().code),
                                   {.minWidth = 200, .minHeight = 100}));
   CheckClean();

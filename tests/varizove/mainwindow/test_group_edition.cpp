@@ -653,7 +653,7 @@ TEST_F(GroupEdition, PickPointWritesTheOrigin) {
   QCoreApplication::processEvents();
   auto* bar = qobject_cast<QToolBar*>(w.tlbMain().BandWidget("ID_GroupEdition"));
   ASSERT_TRUE(bar);
-  hvtest::SavePicture(bar->grab().toImage(), "group_edition_bar.png");
+  hvtest::SavePicture(*bar, "group_edition_bar.png");
 }
 
 }  // namespace

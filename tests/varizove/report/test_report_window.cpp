@@ -339,7 +339,7 @@ TEST_F(ReportWindow, PictureOfTheWindowWithAReport) {
   window_->resize(900, 700);
   window_->show();
   Settle();
-  hvtest::SavePicture(window_->grab(), "report_window.png");
+  hvtest::SavePicture(*window_, "report_window.png");
 }
 
 TEST_F(ReportWindow, PdfOfATwoPageReportWithoutAPrinter) {

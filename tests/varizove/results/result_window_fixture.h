@@ -38,11 +38,11 @@ class ResultWindow : public SummaryTest {
     return {window.pnlResult()->isVisibleTo(&window), window.pnlGrid()->isVisibleTo(&window),
             window.pnlSummary()->isVisibleTo(&window)};
   }
-  void SavePicture(const char* name) {
+  void SavePicture(const char* name, const hvtest::PictureNeeds& needs = {}) {
     window.resize(520, 420);
     window.show();
     QApplication::processEvents();
-    hvtest::SavePicture(window.grab(), QString::fromLatin1(name));
+    hvtest::SavePicture(window, QString::fromLatin1(name), needs);
   }
 
   Host host;

@@ -104,7 +104,7 @@ TEST_F(LevelsDialog, OpensOnTheViewsLevelsWithItsCaptions) {
   EXPECT_EQ(dialog->txtLevels->text(), "5 10 15 20 25 30 35 40 45");
   EXPECT_EQ(dialog->Model().DefaultText(), "5 10 15 20 25 30 35 40 45");
   EXPECT_EQ(dialog->Model().Count(), 9);
-  hvtest::SavePicture(dialog->grab(), "levels_dialog.png");
+  hvtest::SavePicture(*dialog, "levels_dialog.png");
 
   dialog->txtLevels->clear();
   EXPECT_FALSE(dialog->cmdOk->isEnabled());

@@ -17,6 +17,7 @@
 #include "platform/widgets/spread_grid.h"
 #include "support/file_size_limit.h"
 #include "support/workbook.h"
+#include "tests/support/focus_rows_check.h"
 #include "support/temp_folder.h"
 #include "tests/support/recording_sink.h"
 #include "tests/support/scripted_presenter.h"
@@ -41,6 +42,16 @@ class ResultGrid : public ResultWindow {
     host.settings.ShowTransversal = true;
   }
   const hv::widgets::SpreadModel& Table() const { return window.grdResult()->Model(); }
+  // The window shown and active, and a click on the table's second value row.
+  void ShowAndClick(hv::widgets::SpreadGrid& grid) {
+    window.resize(520, 420);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(1, 2)).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(grid.hasFocus());
+  }
   // The shown texts of the whole table, a tab between cells, a line end after each row.
   QString ShownTexts() const {
     QString text;
@@ -232,10 +243,51 @@ TEST_F(ResultGrid, UpdateDecimalValueTakesThePrecisionOfTheQuantity) {
   }
 }
 
+// Clicked into, the table keeps every value in sight: the focus mark goes
+// over the values, never instead of them.
 TEST_F(ResultGrid, PictureOfAValuesTableWithItsUniformities) {
   window.FillGridValues(*project, 0, 0, hv::hvIlluminance, -1);
   window.SelectView(2);
-  SavePicture("result_window_values_table.png");
+  hv::widgets::SpreadGrid& grid = *window.grdResult();
+  ShowAndClick(grid);
+  hvtest::PictureNeeds needs;
+  needs.cellsOf = {&grid};
+  SavePicture("result_window_values_table.png", needs);
+}
+
+// The values table as the faulty focus frame left it, its values unpainted:
+// the share of drawn pixels passed it, the values check refuses it, and the
+// same table painted passes.
+TEST_F(ResultGrid, TheCheckOfItsPictureRefusesATableWithoutItsValues) {
+  window.FillGridValues(*project, 0, 0, hv::hvIlluminance, -1);
+  window.SelectView(2);
+  hv::widgets::SpreadGrid& grid = *window.grdResult();
+  ShowAndClick(grid);
+  QImage blank;
+  {
+    const hvtest::BlankViewport unpainted(grid);
+    blank = window.grab().toImage();
+  }
+  EXPECT_TRUE(hvtest::ShowsWhatItMust(blank));
+  EXPECT_FALSE(hvtest::CellsShown(grid, blank));
+  EXPECT_FALSE(hvtest::RowsShown(grid, blank));
+  const QImage painted = window.grab().toImage();
+  EXPECT_TRUE(hvtest::CellsShown(grid, painted));
+  EXPECT_TRUE(hvtest::RowsShown(grid, painted));
+}
+
+// Each way the focus comes to the table, with and without a current cell,
+// leaves every value painted; the cell clicked is the current one.
+TEST_F(ResultGrid, TheValuesShowWhateverBringsTheFocus) {
+  window.FillGridValues(*project, 0, 0, hv::hvIlluminance, -1);
+  window.SelectView(2);
+  hv::widgets::SpreadGrid& grid = *window.grdResult();
+  window.resize(520, 420);
+  window.show();
+  hvtest::ExpectRowsShownWhateverTheFocus(grid, {}, hvtest::TabBefore::None);
+  ShowAndClick(grid);
+  EXPECT_EQ(grid.currentIndex(), grid.model()->index(Table().ActiveRow() - 1, Table().ActiveCol() - 1));
+  hvtest::ExpectCellsShown(grid, hvtest::OnScreen(window));
 }
 
 }  // namespace

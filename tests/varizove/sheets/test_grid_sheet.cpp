@@ -458,7 +458,7 @@ TEST(GridSheetPicture, RectangularLuminanceGridWithARelativeObserver) {
   ASSERT_TRUE((*grid->RoadSurface())->Qo(0.07f).ok());
   ASSERT_TRUE(mdlGrid::FillGridProperties(browser, host, *grid, 1).ok());
   widget.show();
-  hvtest::SavePicture(widget.grab(), "grid_sheet.png");
+  hvtest::SavePicture(widget, "grid_sheet.png");
 }
 
 }  // namespace

@@ -343,7 +343,7 @@ TEST(GroupSheetPicture, LinearGroup) {
   ASSERT_TRUE(f->Inclination(10).ok());
   ASSERT_TRUE(mdlGroup::FillGroupProperties(browser, host, *group, 1).ok());
   widget.show();
-  hvtest::SavePicture(widget.grab(), "group_sheet.png");
+  hvtest::SavePicture(widget, "group_sheet.png");
 }
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST(MaskSheetPicture, RectangularOutsideAndCircularInside) {
   ASSERT_TRUE(inside->Radius(6).ok());
   ASSERT_TRUE(mdlMask::FillMaskProperties(grid, host, *mask, 1).ok());
   browser.show();
-  hvtest::SavePicture(browser.grab(), "mask_sheet.png");
+  hvtest::SavePicture(browser, "mask_sheet.png");
 }
 
 }  // namespace

@@ -455,7 +455,7 @@ TEST_F(StandardSheetTest, PictureOfACEN2004TwinAndOppositeSheet) {
   const mdlStandard::StandardSheet shown{browser, host, links};
   ASSERT_TRUE(mdlStandard::FillStandardProperties(shown, project.get(), 1).ok());
   widget.show();
-  hvtest::SavePicture(widget.grab(), "standard_sheet_cen2004.png");
+  hvtest::SavePicture(widget, "standard_sheet_cen2004.png");
 }
 
 }  // namespace

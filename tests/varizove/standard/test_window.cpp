@@ -53,7 +53,7 @@ class Window : public AssistantTest {
   }
 
   void Save(QWidget& window, const QString& name) {
-    hvtest::SavePicture(window.grab().toImage(), name);
+    hvtest::SavePicture(window, name);
   }
 };
 

@@ -311,7 +311,7 @@ inline std::shared_ptr<hv::StandardProject> MakeStandard(const std::shared_ptr<h
 inline void SavePicture(QWidget& pane, const QString& name) {
   pane.resize(260, 360);
   pane.show();
-  hvtest::SavePicture(pane.grab(), name + ".png");
+  hvtest::SavePicture(pane, name + ".png");
 }
 
 }  // namespace treetest
