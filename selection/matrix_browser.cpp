@@ -208,7 +208,7 @@ void hvMatrixBrowser::Build() {
   cleaning_ = new QComboBox(maintenance);
   hours_ = new QComboBox(maintenance);
   // The host fills the lists after the window has shown: measured at the
-  // first show, "12 Month" would keep the width of an empty list.
+  // first show, "12 months" would keep the width of an empty list.
   for (QComboBox* box : {pollution_, cleaning_, hours_}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   lmf_ = new QLineEdit(maintenance);
   lmf_->setObjectName("txtLMF");

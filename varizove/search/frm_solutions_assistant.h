@@ -189,6 +189,9 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   // The lane lines of the count, for the layout's three flags; the captions
   // then stand clear of the drawing where their fields leave room.
   void DrawLaneLines();
+  // A field laid out over a pole, a lamp or the dimension line it gives
+  // moves, with its group and caption, the least way that leaves them in sight.
+  void KeepFieldsOffTheDrawing();
   void PlaceCaptionsClear();
   // "Ditto" beside the other side's height line, clear of the drawing and
   // of the captions placed.

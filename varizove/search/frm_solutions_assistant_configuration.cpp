@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "controls/statebutton/state_button.h"
@@ -23,6 +24,7 @@
 #include "varizove/search/search_host.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/caption_placement.h"
+#include "varizove/services/field_clearance.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/road_pictures.h"
 
@@ -114,9 +116,13 @@ void frmSolutionsAssistant::ShowWayPicture(int rightDriving) {
 
 void frmSolutionsAssistant::ShowLayout() {
   const FieldLayout& l = model_.Layout;
-  // The tops as laid out, not where an earlier placing of the captions moved a group.
-  for (QWidget* field : picStandard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (const QVariant at = field->property(kLaidOut); at.isValid()) field->move(field->x(), at.toPoint().y());
+  // The fields' tops as designed, not where an earlier layout or placing of
+  // the captions moved a group.
+  for (QWidget* field : picStandard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (qobject_cast<QLabel*>(field)) continue;
+    if (const QVariant top = field->property(kDesignedTop); top.isValid()) field->move(field->x(), top.toInt());
+    else field->setProperty(kDesignedTop, field->y());
+  }
   const auto show = [](bool shown, std::initializer_list<QWidget*> widgets) {
     for (QWidget* w : widgets) w->setVisible(shown);
   };
@@ -203,6 +209,7 @@ void frmSolutionsAssistant::ShowLayout() {
       label->adjustSize();
     }
   chkHS->resize(std::max(chkHS->width(), chkHS->sizeHint().width()), chkHS->height());
+  KeepFieldsOffTheDrawing();
   for (QWidget* field : picStandard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (!qobject_cast<QLabel*>(field)) field->setProperty(kLaidOut, field->pos());
 
@@ -221,6 +228,46 @@ void frmSolutionsAssistant::ShowLayout() {
   DrawLaneLines();
   // Tab walks the road's fields as they now stand on the picture.
   ReadingTabOrder(*this);
+}
+
+void frmSolutionsAssistant::KeepFieldsOffTheDrawing() {
+  using namespace hv::roadpictures;
+  const auto contents = RoadPictureRecord(model_.Layout.picture);
+  if (!contents.ok()) return;
+  const DrawnShapes shapes = ShapesOfRoadPicture(*contents);
+  FieldObstacles obstacles{QRect(0, 0, kRoadPictureShownWidth, kRoadPictureHeight), shapes.poles, shapes.boxes,
+                           shapes.lines, {}};
+  // A range's caption and three fields move as one; the lane row, whose
+  // signs stand between its fields, keeps its place.
+  struct Moving {
+    std::vector<QWidget*> widgets;  // the fields, then the caption
+    std::optional<DimensionGroup> gives;
+  };
+  const std::vector<Moving> candidates = {
+      {{txtFixture, lblFixture}, std::nullopt},
+      {{txtMinInclination, txtMaxInclination, txtStepInclination, lblInclination}, DimensionGroup::Inclination},
+      {{txtMinHeight, txtMaxHeight, txtStepHeight, lblHeight}, DimensionGroup::Height},
+      {{txtMinOverhang, txtMaxOverhang, txtStepOverhang, lblOverhang}, DimensionGroup::Overhang},
+      {{txtMinSpacing, txtMaxSpacing, txtStepSpacing, lblSpacing}, DimensionGroup::Spacing},
+      {{cboRTable, lblRTable}, std::nullopt},
+      {{txtQo, lblQo}, std::nullopt},
+      {{txtEmergency, lblEmergency}, DimensionGroup::HardShoulder},
+      {{txtCentral, lblCentral}, DimensionGroup::CentralReserve}};
+  std::vector<FieldGroup> groups;
+  std::vector<const Moving*> moving;
+  for (const Moving& m : candidates) {
+    FieldGroup group{{}, m.gives ? DimensionLines(*contents, *m.gives) : std::vector<QLineF>{}};
+    for (QWidget* w : m.widgets)
+      if (!qobject_cast<QLabel*>(w) && !w->isHidden()) group.fields.push_back(w->geometry());
+    if (group.fields.empty()) continue;
+    groups.push_back(std::move(group));
+    moving.push_back(&m);
+  }
+  for (const QWidget* field : std::initializer_list<const QWidget*>{txtCount, txtLane, txtRoad})
+    if (!field->isHidden()) obstacles.fixed.push_back(field->geometry());
+  const std::vector<QPoint> moves = KeepFieldsClear(groups, obstacles);
+  for (std::size_t i = 0; i < moving.size(); ++i)
+    for (QWidget* w : moving[i]->widgets) w->move(w->pos() + moves[i]);
 }
 
 // --- Lane lines and road width ---------------------------------------------------------
@@ -245,11 +292,17 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   DrawnShapes shapes = ShapesOfRoadPicture(*contents);
   obstacles.lines = std::move(shapes.lines);
   obstacles.boxes = std::move(shapes.boxes);
+  obstacles.poles = std::move(shapes.poles);
   obstacles.lines.insert(obstacles.lines.end(), picStandard->DrawnLines().begin(), picStandard->DrawnLines().end());
   const QImage shown = picStandard->Rendered();
   obstacles.drawing = DrawnPixels(shown, RoadPictureGrounds());
   // Each caption names the fields under it: a range caption its three
   // fields as one; the road row's "X" and "=" keep their places.
+  // What each group gives, whose dimension line it keeps clear of when it moves.
+  const std::map<const QLabel*, DimensionGroup> gives = {
+      {lblInclination, DimensionGroup::Inclination}, {lblHeight, DimensionGroup::Height},
+      {lblOverhang, DimensionGroup::Overhang},       {lblSpacing, DimensionGroup::Spacing},
+      {lblEmergency, DimensionGroup::HardShoulder},  {lblCentral, DimensionGroup::CentralReserve}};
   const std::vector<std::pair<QLabel*, std::vector<QWidget*>>> named = {
       {lblFixture, {txtFixture}},
       {lblInclination, {txtMinInclination, txtMaxInclination, txtStepInclination}},
@@ -281,11 +334,19 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   std::vector<Fitted> fitted;
   for (const auto& [label, fields] : named) {
     QRect area;
+    std::vector<QRect> parts;
     for (const QWidget* field : fields)
-      if (!field->isHidden()) area = area.united(field->geometry());
+      if (!field->isHidden()) {
+        area = area.united(field->geometry());
+        parts.push_back(field->geometry());
+      }
     grouped.insert(grouped.end(), fields.begin(), fields.end());
     if (area.isNull()) continue;
     obstacles.fields.push_back(area);
+    obstacles.fieldParts.push_back(std::move(parts));
+    const auto given = gives.find(label);
+    obstacles.fieldLines.push_back(given == gives.end() ? std::vector<QLineF>{}
+                                                        : DimensionLines(*contents, given->second));
     if (label->isHidden() || label->text().isEmpty()) continue;
     // At its own print on one line, on two and three lines, then smaller, where the
     // larger finds no clear place.

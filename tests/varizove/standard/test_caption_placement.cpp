@@ -225,24 +225,26 @@ TEST(CaptionPlacement, ACaptionLeftWithoutAClearPlaceIsPlacedFirst) {
 }
 
 // The drawn pixels of a small picture: a ground of two colours with a
-// one-pixel line of a third colour down column 5 and a dot at (1,8). The
-// line and the dot, and every pixel beside them, belong to the drawing;
-// the two grounds, however they meet, do not.
-TEST(CaptionPlacement, DrawnPixelsAreWhatIsNoGroundAndTheirNeighbours) {
+// one-pixel line of a third colour down column 8 and a dot at (4,11). The
+// line and the dot, every pixel within two of them, and the picture's two
+// outer rows and columns belong to the drawing; the two grounds, however
+// they meet, do not.
+TEST(CaptionPlacement, DrawnPixelsAreWhatIsNoGroundTheirNeighboursAndTheEdge) {
   const QRgb sky = qRgb(90, 110, 140), ground = qRgb(70, 90, 60), line = qRgb(255, 255, 0);
-  QImage picture(10, 10, QImage::Format_RGB32);
+  QImage picture(16, 16, QImage::Format_RGB32);
   picture.fill(sky);
-  for (int y = 5; y < 10; ++y)
-    for (int x = 0; x < 10; ++x) picture.setPixel(x, y, ground);
-  for (int y = 0; y < 10; ++y) picture.setPixel(5, y, line);
-  picture.setPixel(1, 8, line);
+  for (int y = 8; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) picture.setPixel(x, y, ground);
+  for (int y = 0; y < 16; ++y) picture.setPixel(8, y, line);
+  picture.setPixel(4, 11, line);
   const QImage drawn = DrawnPixels(picture, {sky, ground});
   ASSERT_EQ(drawn.size(), picture.size());
-  for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 10; ++x) {
-      const bool byLine = x >= 4 && x <= 6;
-      const bool byDot = x <= 2 && y >= 7 && y <= 9;
-      EXPECT_EQ(drawn.pixel(x, y) != qRgb(0, 0, 0), byLine || byDot) << x << "," << y;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool byLine = x >= 6 && x <= 10;
+      const bool byDot = x >= 2 && x <= 6 && y >= 9 && y <= 13;
+      const bool byEdge = x < 2 || y < 2 || x >= 14 || y >= 14;
+      EXPECT_EQ(drawn.pixel(x, y) != qRgb(0, 0, 0), byLine || byDot || byEdge) << x << "," << y;
     }
 }
 
