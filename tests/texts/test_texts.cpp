@@ -327,7 +327,7 @@ TEST(InterfaceTexts, TheCheckFailsOnALibraryMissingANumberTheRunAsked) {
 // or with their placeholders filled, pass; an English sentence, a library
 // sentence with an English cause put in its place, or a file type in English
 // words does not.
-TEST(InterfaceTexts, FixedEnglishInABoxOrAFileDialogIsTold) {
+TEST(InterfaceTexts, FixedEnglishInABoxAFileDialogOrTheStatusBarIsTold) {
   const hvtest::LibraryPhrases phrases = hvtest::ReadLibraryPhrases(hvtest::InterfaceTables());
   using hvtest::ShownKind;
   struct Case {
@@ -352,6 +352,10 @@ TEST(InterfaceTexts, FixedEnglishInABoxOrAFileDialogIsTold) {
       {ShownKind::FileType, "Diririve files", true},
       {ShownKind::FileTitle, "Export to CAD File ...", true},
       {ShownKind::FileTitle, "Exporter en fichier DAO ...", false},
+      // The status bar is read as a box is.
+      {ShownKind::StatusText, "Click on the column header to change the value of the selection", true},
+      {ShownKind::StatusText, "Klicken Sie auf den Spaltenkopf, um den Wert der Auswahl zu \u00E4ndern", false},
+      {ShownKind::StatusText, "Le fichier de contraintes n'a pas de cat\u00E9gorie \u00AB ME9 \u00BB pour cette norme", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(hvtest::HoldsFixedWords({c.kind, c.text}, phrases), c.fixed) << c.text;

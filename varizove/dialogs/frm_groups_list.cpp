@@ -297,8 +297,9 @@ void frmGroupsList::SelectionRule() {
   cmdDuplicate->setEnabled(selected);
   cmdSymmetry->setEnabled(selected && (source_.TypeIndex() == kSingle || source_.TypeIndex() == kLinear));
   if (selected)
-    host_.ShowMessage(mdlGlobal::UIText(9903, QStringLiteral("Click on the column header to change the value of the selection")),
-                      mdlGlobal::kInformation);
+    host_.ShowMessage(
+        mdlGlobal::UIText(9903, QStringLiteral("Click on the column header to change the value of the selection")),
+        mdlGlobal::kInformation);
   else
     host_.ShowMessage(QString(), mdlGlobal::kClear);
 }

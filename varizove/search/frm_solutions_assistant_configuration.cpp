@@ -9,7 +9,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "controls/statebutton/state_button.h"
@@ -230,6 +229,22 @@ void frmSolutionsAssistant::ShowLayout() {
   ReadingTabOrder(*this);
 }
 
+std::vector<frmSolutionsAssistant::NamedGroup> frmSolutionsAssistant::NamedGroups() const {
+  using hv::roadpictures::DimensionGroup;
+  return {{lblFixture, {txtFixture}, std::nullopt, true},
+          {lblInclination, {txtMinInclination, txtMaxInclination, txtStepInclination}, DimensionGroup::Inclination, true},
+          {lblHeight, {txtMinHeight, txtMaxHeight, txtStepHeight}, DimensionGroup::Height, true},
+          {lblOverhang, {txtMinOverhang, txtMaxOverhang, txtStepOverhang}, DimensionGroup::Overhang, true},
+          {lblSpacing, {txtMinSpacing, txtMaxSpacing, txtStepSpacing}, DimensionGroup::Spacing, true},
+          {lblRTable, {cboRTable}, std::nullopt, true},
+          {lblQo, {txtQo}, std::nullopt, true},
+          {lblCount, {txtCount}, DimensionGroup::Lanes, false},
+          {lblLane, {txtLane}, DimensionGroup::Lanes, false},
+          {lblRoad, {txtRoad}, DimensionGroup::Lanes, false},
+          {lblEmergency, {txtEmergency}, DimensionGroup::HardShoulder, true},
+          {lblCentral, {txtCentral}, DimensionGroup::CentralReserve, true}};
+}
+
 void frmSolutionsAssistant::KeepFieldsOffTheDrawing() {
   using namespace hv::roadpictures;
   const auto contents = RoadPictureRecord(model_.Layout.picture);
@@ -237,37 +252,25 @@ void frmSolutionsAssistant::KeepFieldsOffTheDrawing() {
   const DrawnShapes shapes = ShapesOfRoadPicture(*contents);
   FieldObstacles obstacles{QRect(0, 0, kRoadPictureShownWidth, kRoadPictureHeight), shapes.poles, shapes.boxes,
                            shapes.lines, {}};
-  // A range's caption and three fields move as one; the lane row, whose
-  // signs stand between its fields, keeps its place.
-  struct Moving {
-    std::vector<QWidget*> widgets;  // the fields, then the caption
-    std::optional<DimensionGroup> gives;
-  };
-  const std::vector<Moving> candidates = {
-      {{txtFixture, lblFixture}, std::nullopt},
-      {{txtMinInclination, txtMaxInclination, txtStepInclination, lblInclination}, DimensionGroup::Inclination},
-      {{txtMinHeight, txtMaxHeight, txtStepHeight, lblHeight}, DimensionGroup::Height},
-      {{txtMinOverhang, txtMaxOverhang, txtStepOverhang, lblOverhang}, DimensionGroup::Overhang},
-      {{txtMinSpacing, txtMaxSpacing, txtStepSpacing, lblSpacing}, DimensionGroup::Spacing},
-      {{cboRTable, lblRTable}, std::nullopt},
-      {{txtQo, lblQo}, std::nullopt},
-      {{txtEmergency, lblEmergency}, DimensionGroup::HardShoulder},
-      {{txtCentral, lblCentral}, DimensionGroup::CentralReserve}};
   std::vector<FieldGroup> groups;
-  std::vector<const Moving*> moving;
-  for (const Moving& m : candidates) {
-    FieldGroup group{{}, m.gives ? DimensionLines(*contents, *m.gives) : std::vector<QLineF>{}};
-    for (QWidget* w : m.widgets)
-      if (!qobject_cast<QLabel*>(w) && !w->isHidden()) group.fields.push_back(w->geometry());
-    if (group.fields.empty()) continue;
-    groups.push_back(std::move(group));
-    moving.push_back(&m);
+  std::vector<NamedGroup> moving;
+  for (const NamedGroup& named : NamedGroups()) {
+    FieldGroup group{{}, named.gives ? DimensionLines(*contents, *named.gives) : std::vector<QLineF>{}};
+    for (const QWidget* w : named.fields)
+      if (!w->isHidden()) group.fields.push_back(w->geometry());
+    if (!named.moves) {
+      obstacles.fixed.insert(obstacles.fixed.end(), group.fields.begin(), group.fields.end());
+    } else if (!group.fields.empty()) {
+      groups.push_back(std::move(group));
+      moving.push_back(named);
+    }
   }
-  for (const QWidget* field : std::initializer_list<const QWidget*>{txtCount, txtLane, txtRoad})
-    if (!field->isHidden()) obstacles.fixed.push_back(field->geometry());
   const std::vector<QPoint> moves = KeepFieldsClear(groups, obstacles);
-  for (std::size_t i = 0; i < moving.size(); ++i)
-    for (QWidget* w : moving[i]->widgets) w->move(w->pos() + moves[i]);
+  // A range's caption goes with its fields.
+  for (std::size_t i = 0; i < moving.size(); ++i) {
+    for (QWidget* w : moving[i].fields) w->move(w->pos() + moves[i]);
+    moving[i].caption->move(moving[i].caption->pos() + moves[i]);
+  }
 }
 
 // --- Lane lines and road width ---------------------------------------------------------
@@ -298,24 +301,7 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   obstacles.drawing = DrawnPixels(shown, RoadPictureGrounds());
   // Each caption names the fields under it: a range caption its three
   // fields as one; the road row's "X" and "=" keep their places.
-  // What each group gives, whose dimension line it keeps clear of when it moves.
-  const std::map<const QLabel*, DimensionGroup> gives = {
-      {lblInclination, DimensionGroup::Inclination}, {lblHeight, DimensionGroup::Height},
-      {lblOverhang, DimensionGroup::Overhang},       {lblSpacing, DimensionGroup::Spacing},
-      {lblEmergency, DimensionGroup::HardShoulder},  {lblCentral, DimensionGroup::CentralReserve}};
-  const std::vector<std::pair<QLabel*, std::vector<QWidget*>>> named = {
-      {lblFixture, {txtFixture}},
-      {lblInclination, {txtMinInclination, txtMaxInclination, txtStepInclination}},
-      {lblHeight, {txtMinHeight, txtMaxHeight, txtStepHeight}},
-      {lblOverhang, {txtMinOverhang, txtMaxOverhang, txtStepOverhang}},
-      {lblSpacing, {txtMinSpacing, txtMaxSpacing, txtStepSpacing}},
-      {lblRTable, {cboRTable}},
-      {lblQo, {txtQo}},
-      {lblCount, {txtCount}},
-      {lblLane, {txtLane}},
-      {lblRoad, {txtRoad}},
-      {lblEmergency, {txtEmergency}},
-      {lblCentral, {txtCentral}}};
+  const std::vector<NamedGroup> named = NamedGroups();
   // The range groups may move a little, fields and caption together, where
   // their caption finds no clear place.
   const std::vector<QLabel*> ranges = {lblInclination, lblHeight, lblOverhang, lblSpacing};
@@ -332,7 +318,7 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   };
   std::vector<std::vector<mdlGlobal::CaptionPrint>> prints;
   std::vector<Fitted> fitted;
-  for (const auto& [label, fields] : named) {
+  for (const auto& [label, fields, gives, moves] : named) {
     QRect area;
     std::vector<QRect> parts;
     for (const QWidget* field : fields)
@@ -344,9 +330,7 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     if (area.isNull()) continue;
     obstacles.fields.push_back(area);
     obstacles.fieldParts.push_back(std::move(parts));
-    const auto given = gives.find(label);
-    obstacles.fieldLines.push_back(given == gives.end() ? std::vector<QLineF>{}
-                                                        : DimensionLines(*contents, given->second));
+    obstacles.fieldLines.push_back(gives ? DimensionLines(*contents, *gives) : std::vector<QLineF>{});
     if (label->isHidden() || label->text().isEmpty()) continue;
     // At its own print on one line, on two and three lines, then smaller, where the
     // larger finds no clear place.
@@ -371,7 +355,7 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     if (!label) {
       obstacles.fields.push_back(child->geometry());
     } else if (label != lblIdem &&
-               std::none_of(named.begin(), named.end(), [label](const auto& n) { return n.first == label; }) &&
+               std::none_of(named.begin(), named.end(), [label](const NamedGroup& n) { return n.caption == label; }) &&
                !label->text().isEmpty()) {
       labels.push_back(label);
       captions.push_back({{label->size()}, label->pos(), std::nullopt, {}});

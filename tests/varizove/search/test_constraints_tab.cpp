@@ -538,6 +538,16 @@ class RealCENQuery : public ConstraintsTab {
     QWidget* c = w.Control(QString::fromLatin1(name));
     return c && c->isVisible();
   }
+  // Situation A1, dry, traffic and ambient element 0: ME5.
+  static void AnswerME5(hv::cen::frmAssistantCEN& w) {
+    Click(w, "optSituation", 0);
+    Click(w, "cmdNextCh");
+    Click(w, "optA1WD", 0);
+    Click(w, "optTrafficA1", 0);
+    Click(w, "optLumA1", 0);
+    ASSERT_TRUE(Shows(w, "pnlME"));
+    Click(w, "cmdOkCh");
+  }
 };
 
 // F1 in the wizard, on any of its steps, opens its page of the program's help.
@@ -588,15 +598,7 @@ TEST_F(RealCENQuery, CancelChangesNothingAndOkOnME5MatchesItsCategory) {
   // Situation A1, dry, traffic and ambient element 0: ME5, which the file does
   // not hold: "Free" and a beep.
   ScriptedPresenter presenter;
-  Query(f, [](hv::cen::frmAssistantCEN& w) {
-    Click(w, "optSituation", 0);
-    Click(w, "cmdNextCh");
-    Click(w, "optA1WD", 0);
-    Click(w, "optTrafficA1", 0);
-    Click(w, "optLumA1", 0);
-    ASSERT_TRUE(Shows(w, "pnlME"));
-    Click(w, "cmdOkCh");
-  });
+  Query(f, AnswerME5);
   EXPECT_EQ(f.cboCategory->currentIndex(), 0);
   ASSERT_EQ(presenter.Requests().size(), 1u);  // the error's beep
   EXPECT_TRUE(std::holds_alternative<hv::testing::BeepRequest>(presenter.Requests()[0]));
@@ -622,15 +624,7 @@ TEST_F(RealCENQuery, ACategoryTheFileLacksIsToldInTheInterfacesLanguage) {
   ASSERT_TRUE(mdlGlobal::CreateUILanguage("PT", HV_BIN_DIR).ok());
   AssistantWindow& f = Load(Applicable(hv::hvCEN2004Standard));
   ScriptedPresenter presenter;
-  Query(f, [](hv::cen::frmAssistantCEN& w) {
-    Click(w, "optSituation", 0);
-    Click(w, "cmdNextCh");
-    Click(w, "optA1WD", 0);
-    Click(w, "optTrafficA1", 0);
-    Click(w, "optLumA1", 0);
-    ASSERT_TRUE(Shows(w, "pnlME"));
-    Click(w, "cmdOkCh");
-  });
+  Query(f, AnswerME5);
   EXPECT_EQ(f.cboCategory->currentIndex(), 0);
   ASSERT_FALSE(status.messages.empty());
   EXPECT_EQ(status.messages.back(),
@@ -655,15 +649,7 @@ TEST_F(DeliveredCENQuery, TheAssistantsMEClassSelectsItsCategory) {
     AssistantWindow& f = Load(Applicable(type));
     // Situation A1, dry, traffic and ambient element 0: ME5 (EN 13201-2:
     // L 0.5 cd/m2, Uo 0.35, Ul 0.4, TI 15 %, SR 0.5).
-    Query(f, [](hv::cen::frmAssistantCEN& w) {
-      Click(w, "optSituation", 0);
-      Click(w, "cmdNextCh");
-      Click(w, "optA1WD", 0);
-      Click(w, "optTrafficA1", 0);
-      Click(w, "optLumA1", 0);
-      ASSERT_TRUE(Shows(w, "pnlME"));
-      Click(w, "cmdOkCh");
-    });
+    Query(f, AnswerME5);
     EXPECT_EQ(f.cboCategory->currentText(), QStringLiteral("ME5")) << type;
     EXPECT_EQ(f.Row(Q::LAve).value->Value(), 0.5);
     EXPECT_EQ(f.Row(Q::Uo).value->Value(), 35);
