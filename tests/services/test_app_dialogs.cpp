@@ -607,13 +607,14 @@ TEST(TemplateNames, TheSuggestionHoldsOnlyWhatTheFileStoresAndKeepsWhatItCan) {
     if (point >= 0xD800 && point <= 0xDFFF) continue;  // surrogates are no characters
     if (point >= 0x80 && point < 0xA0) continue;        // C1 controls: never typed
     const QString c = QString::fromUcs4(&point, 1);
+    const auto code = static_cast<std::uint32_t>(point);  // a stream prints no char32_t
     const StorableName storable = StorableTemplateName(QStringLiteral("a") + c + QStringLiteral("b"));
-    for (const QChar s : storable.suggested) ASSERT_TRUE(stored(s.unicode())) << std::hex << point;
+    for (const QChar s : storable.suggested) ASSERT_TRUE(stored(s.unicode())) << std::hex << code;
     if (stored(static_cast<char16_t>(point))) {
-      ASSERT_EQ(storable.suggested, QStringLiteral("a") + c + QStringLiteral("b")) << std::hex << point;
-      ASSERT_TRUE(storable.refused.isEmpty()) << std::hex << point;
+      ASSERT_EQ(storable.suggested, QStringLiteral("a") + c + QStringLiteral("b")) << std::hex << code;
+      ASSERT_TRUE(storable.refused.isEmpty()) << std::hex << code;
     } else {
-      ASSERT_EQ(storable.refused, c) << std::hex << point;
+      ASSERT_EQ(storable.refused, c) << std::hex << code;
     }
   }
   // Letters each language of the program writes, with the nearest the file holds.
