@@ -214,7 +214,7 @@ void hvMatrixBrowser::Build() {
   cleaning_ = new QComboBox(maintenance);
   hours_ = new QComboBox(maintenance);
   // The host fills the lists after the window has shown: measured at the
-  // first show, "12 Month" would keep the width of an empty list.
+  // first show, "12 months" would keep the width of an empty list.
   for (QComboBox* box : {pollution_, cleaning_, hours_}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   // A typed factor is refused by the field's name and range, at the field
   // and at the window's Ok, never dropped.

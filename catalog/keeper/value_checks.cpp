@@ -95,6 +95,9 @@ void GiveLayerTexts(const KeeperTexts& texts) {
       {LayerText::RowsNotDeleted, 9393}, {LayerText::FolderMissing, 9394},    {LayerText::AccessDenied, 9395},
       {LayerText::DiskFull, 9396},       {LayerText::WriteRefused, 9397},     {LayerText::ReadOnly, 9398},
       {LayerText::NoMemoryOrResources, 9399}, {LayerText::NoThread, 9400},     {LayerText::NoMemory, 9401},
+      {LayerText::ReportNotRun, 9480},   {LayerText::ReportGaveNoPages, 9481}, {LayerText::ReportTitle, 9482},
+      {LayerText::ReportStoppedAfter, 9483}, {LayerText::ReportAlreadyRunning, 9484},
+      {LayerText::ReportControlNotDrawn, 9485}, {LayerText::UnknownError, 9486},
   };
   hv::widgets::ResetLayerTexts();
   for (const auto& [which, id] : kLayerTexts) hv::widgets::SetLayerText(which, texts.Text(id));

@@ -28,8 +28,6 @@ constexpr double kHorizontalDimY = 173;  // pole distance and overhang
 constexpr double kRoadDimY = 247;        // road, reserve and emergency widths
 constexpr double kHeightDimLeft = 50;
 constexpr double kHeightDimRight = 428;
-constexpr double kFarthestPole = 0.3;  // depth of the last pole drawn: the texts near the
-                                       // vanishing point stay clear
 constexpr double kSpacingLeft = 12;
 constexpr double kSpacingRight = 470;
 
@@ -224,7 +222,7 @@ std::vector<std::pair<double, PoleRow>> PolesOf(const PictureScene& s, const Roa
   const double reservePole = (r.reserveLeft + r.reserveRight) / 2;
   std::vector<std::pair<double, PoleRow>> poles;  // depth, pole
   auto row = [&](double poleX, std::vector<double> lamps, double firstK, double step) {
-    for (double k = firstK; PoleDepth(k) >= kFarthestPole; k += step) poles.push_back({PoleDepth(k), {poleX, lamps}});
+    for (double k = firstK; PoleDepth(k) >= g.farthestPole; k += step) poles.push_back({PoleDepth(k), {poleX, lamps}});
   };
   const PoleRow left{leftPole, {leftPole + arm}};
   const PoleRow right{rightPole, {rightPole - arm}};

@@ -53,6 +53,8 @@ struct RoadGeometry {
   double vanishX = 0, vanishY = 0, nearY = 0;
   // How far the outer poles stand outside the kerb, and their arms' length.
   double poleSetback = kPoleSetback, arm = kArm;
+  // The depth of the farthest pole drawn: the texts near the vanishing point stay clear.
+  double farthestPole = 0.3;
   static RoadGeometry OfSurface(double width, double height);
   // A point of the upright plane through the near edge, seen at depth t (1 at
   // the near edge, toward 0 far away).

@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "platform/widgets/layer_texts.h"
+
 #include "platform/report/controls.h"
 #include "platform/report/rich_text.h"
 #include "platform/report/short_names.h"
@@ -372,7 +374,7 @@ class Builder {
         static_cast<int>(std::lround(hv::display::PixelsFromTwips(hosted.Width(), picture->logicalDpiX()))),
         static_cast<int>(std::lround(hv::display::PixelsFromTwips(hosted.Height(), picture->logicalDpiY()))));
     bool drawn = false;
-    QString failure = QStringLiteral("The control could not draw itself");
+    QString failure = widgets::LayerTextOf(widgets::LayerText::ReportControlNotDrawn);
     {
       QPainter painter(picture.get());
       try {
@@ -380,7 +382,7 @@ class Builder {
       } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
       } catch (...) {
-        failure = QStringLiteral("Unknown error");
+        failure = widgets::LayerTextOf(widgets::LayerText::UnknownError);
       }
     }
     if (!drawn) failures_.push_back({hosted.Name(), failure});

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/report/run_engine.h"
+#include "platform/widgets/layer_texts.h"
 
 namespace hv::report {
 namespace detail {
@@ -74,7 +75,7 @@ Engine::Engine(Report& master, const RunOptions& options)
 
 std::shared_ptr<Document> Engine::Run() {
   if (master_.engine_) {
-    Raise(master_, nullptr, {}, QStringLiteral("Run"), QStringLiteral("The report is already running"));
+    Raise(master_, nullptr, {}, QStringLiteral("Run"), widgets::LayerTextOf(widgets::LayerText::ReportAlreadyRunning));
     return document_;
   }
   RunSection(master_, master_.Page().leftMargin, true);
@@ -116,7 +117,7 @@ bool Engine::Fire(Report& report, const Band* band, const char* event, F&& hook)
   } catch (const std::exception& e) {
     Raise(report, band, {}, QString::fromLatin1(event), QString::fromUtf8(e.what()));
   } catch (...) {
-    Raise(report, band, {}, QString::fromLatin1(event), QStringLiteral("Unknown error"));
+    Raise(report, band, {}, QString::fromLatin1(event), widgets::LayerTextOf(widgets::LayerText::UnknownError));
   }
   return false;
 }
@@ -417,7 +418,7 @@ void Engine::BeginPage() {
   if (stopped_) return;
   if (document_->PageCount() >= options_.maxPages) {
     Raise(master_, nullptr, {}, QStringLiteral("PageStart"),
-          QStringLiteral("The report stopped after %1 pages").arg(options_.maxPages));
+          widgets::LayerTextOf(widgets::LayerText::ReportStoppedAfter).arg(options_.maxPages));
     stopped_ = true;
     return;
   }

@@ -5,6 +5,7 @@
 
 #include "platform/report/fonts.h"
 #include "platform/report/run_engine.h"
+#include "platform/widgets/layer_texts.h"
 
 namespace hv::report {
 
@@ -39,7 +40,7 @@ void Report::RaiseInitialize() {
   } catch (const std::exception& e) {
     initializeErrors_.push_back(QString::fromUtf8(e.what()));
   } catch (...) {
-    initializeErrors_.push_back(QStringLiteral("Unknown error"));
+    initializeErrors_.push_back(widgets::LayerTextOf(widgets::LayerText::UnknownError));
   }
 }
 

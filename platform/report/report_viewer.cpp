@@ -8,6 +8,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/widgets/desktop.h"
 #include "platform/widgets/key_codes.h"
+#include "platform/widgets/layer_texts.h"
 #include "platform/widgets/presenter.h"
 
 namespace hv::report {
@@ -38,7 +39,7 @@ void ReportViewer::ReportRun(const Document& document) {
   const bool failed = document.pages.empty() && !document.cancelled;
   QString description;
   if (failed) {
-    description = document.errors.empty() ? QStringLiteral("The report gave no pages.")
+    description = document.errors.empty() ? widgets::LayerTextOf(widgets::LayerText::ReportGaveNoPages)
                                           : document.errors.front().description;
   }
   // Queued: the caller finishes its hand-over before it hears of the outcome.
@@ -52,8 +53,9 @@ void ReportViewer::ReportRun(const Document& document) {
         bool cancelDisplay = false;
         emit error(description, cancelDisplay);
         if (!cancelDisplay) {
-          widgets::ShowMessage(QStringLiteral("The report could not be run: %1").arg(description),
-                               QStringLiteral("Report"), widgets::MessageButtons::Ok, widgets::MessageIcon::Error);
+          widgets::ShowMessage(widgets::LayerTextOf(widgets::LayerText::ReportNotRun).arg(description),
+                               widgets::LayerTextOf(widgets::LayerText::ReportTitle), widgets::MessageButtons::Ok,
+                               widgets::MessageIcon::Error);
         }
       },
       Qt::QueuedConnection);

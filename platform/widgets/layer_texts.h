@@ -47,6 +47,15 @@ enum class LayerText {
   ReportNoPages,        // "The report has no pages to write."
   ReportNotJoined,      // "The parts of the report could not be joined: %1"
   ReportNotPainted,     // "The pages of the report could not be painted."
+  // The report viewer's own message when a report gives no pages.
+  ReportNotRun,         // "The report could not be run: %1" (%1: why)
+  ReportGaveNoPages,    // "The report gave no pages."
+  ReportTitle,          // "Report" (the message's title)
+  // Why a report's run failed (the report layer's own causes).
+  ReportStoppedAfter,   // "The report stopped after %1 pages"
+  ReportAlreadyRunning, // "The report is already running"
+  ReportControlNotDrawn,  // "The control could not draw itself"
+  UnknownError,         // "Unknown error"
   // The count of the workbook export's progress window.
   RowCount,          // "Row %1 of %2"
   // Causes every layer may give.

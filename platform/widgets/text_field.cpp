@@ -48,7 +48,11 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {
   });
 }
 
-void TextField::SetText(const QString& text) { setText(text); }
+void TextField::SetText(const QString& text) {
+  setText(text);
+  // A text longer than the field shows its beginning, as a name is read.
+  setCursorPosition(0);
+}
 
 void TextField::SetButton(bool shown, const QString& what) {
   if (shown && button_) {

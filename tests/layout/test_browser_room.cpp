@@ -2,7 +2,7 @@
 // screens and in its languages: the photometry chooser shows its catalogue's
 // columns to the Flux at the end without a scroll bar where the screen has
 // room for them, and both it and the search assistant's luminaires tab show
-// their maintenance lists whole ("12 Month", not "12 Montl").
+// their maintenance lists whole ("12 months", not "12 montl").
 #include "program_fixture.h"
 
 #include <QComboBox>

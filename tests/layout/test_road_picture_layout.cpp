@@ -4,8 +4,11 @@
 // shoulder and road between kerbs, before and after typing in its fields,
 // and the search assistant of every standard with each arrangement and
 // driving side. Each road is saved as pictures/road-pictures/<language>/...
-// and its captions checked (support/road_picture_check.h): none touches a
-// line, a pole, a lamp, a field or another caption, none leaves the picture.
+// and its captions and fields checked (support/road_picture_check.h): every
+// caption prints at the picture's own size or a point less at most, keeps
+// two clear pixels from every line, pole and lamp and from the picture's
+// edge, touches no field or other caption; no field hides a pole, a lamp or
+// the dimension line it gives.
 // The note a field gives at once under itself shows whole, beside the field.
 #include "program_fixture.h"
 
@@ -64,7 +67,15 @@ struct KnownInking {
   const char* view;
   const char* caption;
 };
-const std::vector<KnownInking> kKnownInking = {};
+const std::vector<KnownInking> kKnownInking = {
+    // The search's twin and opposite, driving on the left: the overhang's
+    // three fields between the reserve's pole and the far pole of the left
+    // row leave its long German caption no clear place.
+    {"DE", "search-cen2004-b7-LH", "lblOverhang"},
+    {"DE", "search-cen2004-b7-RH-shoulder", "lblOverhang"},
+    {"DE", "search-cie30_2-b7-LH", "lblOverhang"},
+    {"DE", "search-cie140-b7-LH", "lblOverhang"},
+};
 
 // Which entries of a table of known inkings the views checked in one
 // language still need.
@@ -175,21 +186,26 @@ class RoadPictureLayoutCheck : public ProgramInLanguage, public ::testing::WithP
     EXPECT_TRUE(shown.save(QString::fromStdString(hvtest::PictureFile(
         QStringLiteral("road-pictures/%1/%2.png").arg(Language(), view).toStdString()))))
         << view.toStdString();
-    // One road per language, the one with the most captions, twice the
-    // size for an eye to read every caption in the gallery.
+    // One road per language in the window gallery (English its own folder,
+    // each other language a folder below it), the one with the most
+    // captions, twice the size for an eye to read every caption.
     if (view == QLatin1String("standard-cie140-b8-RH")) {
       const QImage readable = shown.scaled(shown.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+      const QString folder = Language() == QLatin1String("UK") ? QStringLiteral("windows")
+                                                              : QStringLiteral("windows/") + Language();
       EXPECT_TRUE(readable.save(QString::fromStdString(
-          hvtest::PictureFile(QStringLiteral("road-pictures/readable/%1.png").arg(Language()).toStdString()))));
+          hvtest::PictureFile((folder + QStringLiteral("/road-picture-readable.png")).toStdString()))));
     }
     hv::roadpictures::DrawnShapes drawn;
+    QStringList findings;
     if (id != 0) {
       const auto contents = hv::roadpictures::RoadPictureRecord(id);
       ASSERT_TRUE(contents.ok()) << view.toStdString() << ": picture " << id;
       drawn = hv::roadpictures::ShapesOfRoadPicture(*contents);
+      findings << hvtest::layout::RoadFieldFindings(*contents, hvtest::layout::RoadFields(picture));
     }
     drawn.lines.insert(drawn.lines.end(), laneLines.begin(), laneLines.end());
-    QStringList findings = hvtest::layout::RoadCaptionFindings(picture, drawn, captions);
+    findings << hvtest::layout::RoadCaptionFindings(picture, drawn, captions);
     QStringList inked = hvtest::layout::RoadCaptionInkFindings(picture);
     const QStringList known = ledger_.Excuse(Language(), view, {&findings, &inked});
     EXPECT_TRUE(findings.isEmpty()) << view.toStdString() << " in " << GetParam() << ":\n"

@@ -551,7 +551,7 @@ TEST_F(AppDialogTest, OptionsRefuseAPaletteFileThatIsNotAPalette) {
     presenter_.AnswerMessage(MessageAnswer::Ok);
     dialog.OK();
     const auto& box = presenter_.Last<MessageRequest>();
-    EXPECT_EQ(box.text, QStringLiteral("The file is not a palette : \"%1\"").arg(QString::fromStdString(dir_.File(name))));
+    EXPECT_EQ(box.text, QStringLiteral("The file \"%1\" is not a palette.").arg(QString::fromStdString(dir_.File(name))));
     EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Warning);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.focusWidget(), dialog.txtPalette);
@@ -562,29 +562,82 @@ TEST_F(AppDialogTest, OptionsRefuseAPaletteFileThatIsNotAPalette) {
 }
 
 // The templates file keeps names in the Windows-1252 code page: a name with
-// characters outside it is refused with a message naming them, never stored
-// with "?" in their place; a name within it (accents, the euro sign) is taken.
-TEST_F(AppDialogTest, TemplatesRefuseANameTheFileCannotStore) {
+// characters outside it is refused with a message naming them and the name
+// to type instead, never stored with "?" in their place; a name within it
+// (accents, the euro sign) is taken.
+TEST_F(AppDialogTest, TemplatesRefuseANameTheFileCannotStoreAndSayWhatToType) {
   frmTemplates dialog(host_);
-  const std::pair<QString, QString> refused[] = {
-      {QStringLiteral("Stra\u00DFe \u0141\u00F3d\u017A"), QStringLiteral("\u0141\u017A")},
-      {QStringLiteral("Route \u65E5\u672C"), QStringLiteral("\u65E5\u672C")},
-      {QStringLiteral("Lamp \U0001F4A1"), QStringLiteral("\U0001F4A1")},
+  const struct {
+    QString name, characters, instead;
+  } refused[] = {
+      {QStringLiteral("F\u0151\u00FAt \u00E9s h\u00EDd \u0170r\u0171"), QStringLiteral("\u0151 \u0170 \u0171"),
+       QStringLiteral("F\u00F6\u00FAt \u00E9s h\u00EDd \u00DCr\u00FC")},
+      {QStringLiteral("Stra\u00DFe \u0141\u00F3d\u017A"), QStringLiteral("\u0141 \u017A"),
+       QStringLiteral("Stra\u00DFe L\u00F3dz")},
+      {QStringLiteral("Route \u65E5\u672C"), QStringLiteral("\u65E5 \u672C"), QStringLiteral("Route")},
+      {QStringLiteral("Lamp \U0001F4A1"), QStringLiteral("\U0001F4A1"), QStringLiteral("Lamp")},
   };
-  for (const auto& [name, characters] : refused) {
-    SCOPED_TRACE(name.toStdString());
-    presenter_.AnswerInput(name);
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name.toStdString());
+    presenter_.AnswerInput(c.name);
     presenter_.AnswerMessage(MessageAnswer::Ok);
     dialog.NewTemplate();
     EXPECT_EQ(presenter_.Last<MessageRequest>().text,
-              QStringLiteral("The template name \"%1\" holds characters the templates file cannot store: %2")
-                  .arg(name, characters));
+              QStringLiteral("The templates file cannot store the characters \"%1\" of the name \"%2\": type \"%3\" "
+                             "instead.")
+                  .arg(c.characters, c.name, c.instead));
     EXPECT_EQ(dialog.lstTemplates->count(), 1);
   }
+  // Nothing of the name can be stored: what to type is said in words.
+  presenter_.AnswerInput(QStringLiteral("\u65E5\u672C"));
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  dialog.NewTemplate();
+  EXPECT_EQ(presenter_.Last<MessageRequest>().text,
+            QStringLiteral("The templates file cannot store the characters \"\u65E5 \u672C\" of the name \"\u65E5\u672C\": "
+                           "type a name of Western European letters, digits and signs."));
+  // The name it says to type is taken.
+  presenter_.AnswerInput(QStringLiteral("F\u00F6\u00FAt"));
+  dialog.NewTemplate();
   presenter_.AnswerInput(QStringLiteral("Caf\u00E9 \u20AC"));
   dialog.NewTemplate();
-  ASSERT_EQ(dialog.lstTemplates->count(), 2);
-  EXPECT_EQ(dialog.lstTemplates->item(1)->text(), QStringLiteral("Caf\u00E9 \u20AC"));
+  ASSERT_EQ(dialog.lstTemplates->count(), 3);
+  EXPECT_EQ(dialog.lstTemplates->item(1)->text(), QStringLiteral("F\u00F6\u00FAt"));
+  EXPECT_EQ(dialog.lstTemplates->item(2)->text(), QStringLiteral("Caf\u00E9 \u20AC"));
+}
+
+// The name suggested for every character the program can be given: only
+// characters the file stores (the Latin-1 range without its C1 controls and
+// the 27 further characters of Windows-1252, written out here), every such
+// character kept as typed; a letter the file lacks refused.
+TEST(TemplateNames, TheSuggestionHoldsOnlyWhatTheFileStoresAndKeepsWhatItCan) {
+  const std::u16string further = u"\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u017D"
+                                 u"\u2018\u2019\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178";
+  const auto stored = [&](char16_t c) {
+    return c < 0x80 || (c >= 0xA0 && c <= 0xFF) || further.find(c) != std::u16string::npos;
+  };
+  for (char32_t point = 0x20; point <= 0xFFFF; ++point) {
+    if (point >= 0xD800 && point <= 0xDFFF) continue;  // surrogates are no characters
+    if (point >= 0x80 && point < 0xA0) continue;        // C1 controls: never typed
+    const QString c = QString::fromUcs4(&point, 1);
+    const auto code = static_cast<std::uint32_t>(point);  // a stream prints no char32_t
+    const StorableName storable = StorableTemplateName(QStringLiteral("a") + c + QStringLiteral("b"));
+    for (const QChar s : storable.suggested) ASSERT_TRUE(stored(s.unicode())) << std::hex << code;
+    if (stored(static_cast<char16_t>(point))) {
+      ASSERT_EQ(storable.suggested, QStringLiteral("a") + c + QStringLiteral("b")) << std::hex << code;
+      ASSERT_TRUE(storable.refused.isEmpty()) << std::hex << code;
+    } else {
+      ASSERT_EQ(storable.refused, c) << std::hex << code;
+    }
+  }
+  // Letters each language of the program writes, with the nearest the file holds.
+  const std::pair<QString, QString> nearest[] = {
+      {QStringLiteral("\u0151\u0150\u0171\u0170"), QStringLiteral("\u00F6\u00D6\u00FC\u00DC")},  // Hungarian
+      {QStringLiteral("\u010D\u0159\u011B\u016F"), QStringLiteral("creu")},                           // hooks and rings
+      {QStringLiteral("\u0142\u0141\u0111\u0131"), QStringLiteral("lLdi")},                           // strokes
+      {QStringLiteral("\u0219\u021B\u0103"), QStringLiteral("sta")},                                   // commas below, breve
+      {QStringLiteral("\uFB01"), QStringLiteral("fi")},                                                  // a ligature
+  };
+  for (const auto& [typed, suggested] : nearest) EXPECT_EQ(StorableTemplateName(typed).suggested, suggested) << typed.toStdString();
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ struct RecordingBrowser {
 
 const std::map<std::int32_t, QString> kPollution = {{1, "High"}, {2, "Medium"}, {3, "Low"}};
 const std::map<std::int32_t, QString> kCleaning = {
-    {1, "12 Month"}, {2, "18 Month"}, {3, "24 Month"}, {4, "36 Month"}};
+    {1, "12 months"}, {2, "18 months"}, {3, "24 months"}, {4, "36 months"}};
 
 class BrowserSetUp : public CatalogueProcedures {
  protected:
@@ -260,7 +260,7 @@ TEST_F(BrowserSetUp, TheLuminaireBrowserSetUpAndItsPreview) {
   InitMatrixBrowser(browser, false, "/pictures/", manager_);
   const auto& model = browser.Model();
   EXPECT_EQ(model.PollutionCategories(), (std::map<std::int32_t, std::string>{{1, "High"}, {2, "Medium"}, {3, "Low"}}));
-  EXPECT_EQ(model.CleaningCycles().at(4), "36 Month");
+  EXPECT_EQ(model.CleaningCycles().at(4), "36 months");
   EXPECT_FALSE(model.MultiSelection());
   EXPECT_EQ(model.FixtureManager(), manager_);
   ASSERT_EQ(model.Luminaires().size(), 1u);  // Initialization read the catalogue

@@ -245,8 +245,9 @@ TEST(Placement, CaptionWrapsUpwardsOnlyWhereClear) {
 
 // The prints a road picture's caption may take: its own print on one line,
 // then as narrow as it goes on two and three lines, broken after a blank or
-// a hyphen and never inside a word, then the same smaller, the last at 7 pt.
-TEST(Placement, CaptionPrintsWrapWhereTheTextBreaksDownTo7Points) {
+// a hyphen and never inside a word, then the same smaller, the last a point
+// under the picture's own print, the least that still reads.
+TEST(Placement, CaptionPrintsWrapWhereTheTextBreaksDownToAPointLess) {
   QWidget picture;
   UsePictureFont(picture);
   const struct {
@@ -269,7 +270,7 @@ TEST(Placement, CaptionPrintsWrapWhereTheTextBreaksDownTo7Points) {
     ASSERT_FALSE(prints.empty());
     EXPECT_FALSE(prints.front().wrapped);
     EXPECT_EQ(prints.front().font.pointSizeF(), picture.font().pointSizeF());
-    EXPECT_EQ(prints.back().font.pointSizeF(), 7.0);
+    EXPECT_EQ(prints.back().font.pointSizeF(), picture.font().pointSizeF() - 1);
     EXPECT_EQ(caption.font(), picture.font()) << "the caption is left on its own print";
     int wrappedAtOwnSize = 0;
     for (const CaptionPrint& print : prints) {

@@ -78,8 +78,9 @@ inline std::filesystem::path InterfaceTables() {
 }
 
 // What a question put before the user, for the check of its words: a box's
-// text or title, a file dialog's title or one of its file types.
-enum class ShownKind { MessageText, MessageTitle, FileTitle, FileType };
+// text or title, a file dialog's title or one of its file types; or what the
+// status bar said.
+enum class ShownKind { MessageText, MessageTitle, FileTitle, FileType, StatusText };
 struct ShownText {
   ShownKind kind;
   std::string text;  // UTF-8

@@ -49,7 +49,11 @@ QStringList RoadCaptionFindings(const QWidget& picture, const hv::roadpictures::
     const QLabel& label = *shown[i];
     const QString what = Named(label);
     const QRect text = CaptionText(label);
-    if (label.font().pointSizeF() < 7.0) findings << what + QStringLiteral(" is printed at %1 pt").arg(label.font().pointSizeF());
+    // A caption may print a point smaller than the picture's own to find room, no smaller.
+    if (const double least = picture.font().pointSizeF() - 1; label.font().pointSizeF() < least - 0.01)
+      findings << what + QStringLiteral(" is printed at %1 pt, under the %2 pt it reads at")
+                             .arg(label.font().pointSizeF())
+                             .arg(least);
     if (!area.contains(text)) findings << what + QStringLiteral(" runs outside the picture");
     for (const QLineF& line : drawn.lines)
       if (hv::roadpictures::Covers(text, line)) {
@@ -98,7 +102,7 @@ namespace {
 // a pole or its arm is never that wide, and a lamp's housing fills too few.
 constexpr int kGroundPixels = 300;
 
-std::set<QRgb> Grounds(const QImage& image) {
+std::set<QRgb> GroundColours(const QImage& image) {
   std::map<QRgb, int> counts;
   for (int y = 2; y < image.height() - 2; ++y)
     for (int x = 2; x < image.width() - 2; ++x) {
@@ -112,6 +116,22 @@ std::set<QRgb> Grounds(const QImage& image) {
   for (const auto& [colour, n] : counts)
     if (n >= kGroundPixels) grounds.insert(colour);
   return grounds;
+}
+
+// Where a caption may ink: the pixels of the plain grounds with nothing but
+// ground within kCaptionClearance pixels of them, inside the picture.
+std::vector<bool> InkRoom(const QImage& image) {
+  const std::set<QRgb> grounds = GroundColours(image);
+  const int w = image.width(), h = image.height(), r = kCaptionClearance;
+  std::vector<bool> room(static_cast<std::size_t>(w) * h, false);
+  for (int y = r; y < h - r; ++y)
+    for (int x = r; x < w - r; ++x) {
+      bool clear = true;
+      for (int dy = -r; dy <= r && clear; ++dy)
+        for (int dx = -r; dx <= r && clear; ++dx) clear = grounds.count(image.pixel(x + dx, y + dy)) > 0;
+      room[static_cast<std::size_t>(y) * w + x] = clear;
+    }
+  return room;
 }
 
 }  // namespace
@@ -148,7 +168,7 @@ QStringList RoadCaptionInkFindings(QWidget& picture) {
   QImage bare(picture.size(), QImage::Format_RGB32);
   bare.fill(Qt::black);
   picture.render(&bare, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-  const std::set<QRgb> grounds = Grounds(bare);
+  const std::vector<bool> room = InkRoom(bare);
 
   QStringList findings;
   for (const QLabel* label : captions) {
@@ -160,15 +180,61 @@ QStringList RoadCaptionInkFindings(QWidget& picture) {
       const QPoint at = ink + label->pos();
       if (std::any_of(fields.begin(), fields.end(), [&at](const QRect& f) { return f.contains(at); })) {
         ++underField;
-      } else if (!bare.rect().contains(at) || !grounds.count(bare.pixel(at))) {
+      } else if (!bare.rect().contains(at) || !room[static_cast<std::size_t>(at.y()) * bare.width() + at.x()]) {
         if (onDrawing++ == 0) first = at;
       }
     }
     if (onDrawing > 0)
-      findings << what + QStringLiteral(" inks %1 pixels of the drawing, the first at (%2,%3)")
-                             .arg(onDrawing).arg(first.x()).arg(first.y());
+      findings << what + QStringLiteral(" inks %1 pixels of the drawing or within %4 px of it or of the edge, "
+                                        "the first at (%2,%3)")
+                             .arg(onDrawing).arg(first.x()).arg(first.y()).arg(kCaptionClearance);
     if (underField > 0) findings << what + QStringLiteral(" inks %1 pixels of a field").arg(underField);
     if (outside > 0) findings << what + QStringLiteral(" has %1 inked pixels cut off by its box").arg(outside);
+  }
+  return findings;
+}
+
+std::vector<RoadField> RoadFields(const QWidget& picture) {
+  using hv::roadpictures::DimensionGroup;
+  // A field's name says what it gives: "txtMinHeight", "txtHeight0", "txtPole1" (the setback).
+  static const std::pair<const char*, DimensionGroup> kNamed[] = {
+      {"Inclination", DimensionGroup::Inclination}, {"Height", DimensionGroup::Height},
+      {"Overhang", DimensionGroup::Overhang},       {"Pole", DimensionGroup::Setback},
+      {"Spacing", DimensionGroup::Spacing},         {"Count", DimensionGroup::Lanes},
+      {"Lane", DimensionGroup::Lanes},              {"Road", DimensionGroup::Lanes},
+      {"Emergency", DimensionGroup::HardShoulder},  {"Central", DimensionGroup::CentralReserve}};
+  std::vector<RoadField> fields;
+  for (const QWidget* child : picture.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isHidden() || qobject_cast<const QLabel*>(child)) continue;
+    RoadField field{child, std::nullopt};
+    for (const auto& [part, group] : kNamed)
+      if (child->objectName().contains(QLatin1String(part))) field.group = group;
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+QStringList RoadFieldFindings(const hv::roadpictures::RoadPictureContents& contents,
+                              const std::vector<RoadField>& fields) {
+  using namespace hv::roadpictures;
+  // A pole is drawn up to 4 px wide, an arm 3 px, about its line.
+  constexpr int kPoleHalfWidth = 2;
+  const DrawnShapes drawn = ShapesOfRoadPicture(contents);
+  QStringList findings;
+  for (const RoadField& f : fields) {
+    const QRect box = f.field->geometry();
+    const QString what = f.field->objectName();
+    const QRect wide = box.adjusted(-kPoleHalfWidth - 1, -kPoleHalfWidth - 1, kPoleHalfWidth + 1, kPoleHalfWidth + 1);
+    if (std::any_of(drawn.poles.begin(), drawn.poles.end(), [&](const QLineF& pole) { return Covers(wide, pole); }))
+      findings << what + QStringLiteral(" lies over a pole");
+    if (std::any_of(drawn.boxes.begin(), drawn.boxes.end(), [&](const QRectF& lamp) { return lamp.intersects(box); }))
+      findings << what + QStringLiteral(" lies over a lamp");
+    if (!f.group) continue;
+    for (const QLineF& line : DimensionLines(contents, *f.group))
+      if (Covers(box.adjusted(-1, -1, 1, 1), line)) {
+        findings << what + QStringLiteral(" lies over the dimension line it gives");
+        break;
+      }
   }
   return findings;
 }

@@ -10,15 +10,19 @@
 
 namespace hvtest {
 
+// Whether the program speaks English now: a program gives the widget layer
+// its sentences when it chooses its language.
+inline bool SpeaksEnglish() {
+  using hv::widgets::LayerText;
+  return hv::widgets::LayerTextOf(LayerText::EmptyRefused) == hv::widgets::EnglishLayerText(LayerText::EmptyRefused);
+}
+
 // Only what is shown while the program speaks another language than English
-// is heard: that is when a fixed English sentence stands out (a program gives
-// the widget layer its sentences when it chooses its language).
+// is heard: that is when a fixed English sentence stands out.
 inline void ObserveShownWords(std::function<void(const ShownText&)> hear) {
   if (!hear) return hv::widgets::ObserveShownWords(nullptr);
   hv::widgets::ObserveShownWords([hear = std::move(hear)](const hv::widgets::ShownWords& words) {
-    using hv::widgets::LayerText;
-    if (hv::widgets::LayerTextOf(LayerText::EmptyRefused) == hv::widgets::EnglishLayerText(LayerText::EmptyRefused))
-      return;
+    if (SpeaksEnglish()) return;
     hear({static_cast<ShownKind>(static_cast<int>(words.kind)), words.text.toStdString()});
   });
 }

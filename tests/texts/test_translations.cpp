@@ -246,6 +246,73 @@ TEST(TranslationChecks, FindEachLoss) {
                                       "clairement"}));
 }
 
+// The Portuguese tables speak the Portuguese of Portugal throughout: a
+// Brazilian word for something the tables already name their own way reads
+// as a second name for it. Each form below, as a whole word or phrase in any
+// letter case, with the word the tables use; words Portugal says too in
+// another sense ("salvo" for "except", "baixar" for "lower") are not swept.
+const struct {
+  const char* brazilian;
+  const char* european;
+} kBrazilianWords[] = {
+    {"arquivo", "ficheiro"},
+    {"arquivos", "ficheiros"},
+    {"banco de dados", "base de dados"},
+    {"bancos de dados", "bases de dados"},
+    {"tela", "ecr\xC3\xA3"},
+    {"usu\xC3\xA1rio", "utilizador"},
+    {"usu\xC3\xA1rios", "utilizadores"},
+    {"salvar", "guardar"},
+    {"deletar", "eliminar"},
+    {"digite", "introduza"},
+    {"digitar", "introduzir"},
+    {"planilha", "folha de c\xC3\xA1lculo"},
+    {"registro", "registo"},
+    {"registros", "registos"},
+    {"contato", "contacto"},
+    {"controle", "controlo"},
+    {"gerenciar", "gerir"},
+    {"gerenciador", "gestor"},
+    {"aplicativo", "aplica\xC3\xA7\xC3\xA3o"},
+    {"equipe", "equipa"},
+    {"mouse", "rato"},
+    {"diret\xC3\xB3rio", "pasta"},
+};
+
+// Where `phrase` stands in `text` as whole words, in ASCII letter case.
+bool HoldsPhrase(const std::string& text, std::string_view phrase) {
+  const auto lower = [](std::string s) {
+    for (char& c : s)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+  };
+  const std::string low = lower(text);
+  const auto letter = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || u >= 0x80;
+  };
+  for (std::size_t at = low.find(phrase); at != std::string::npos; at = low.find(phrase, at + 1)) {
+    const std::size_t end = at + phrase.size();
+    if ((at == 0 || !letter(low[at - 1])) && (end == low.size() || !letter(low[end]))) return true;
+  }
+  return false;
+}
+
+TEST(PortugueseTables, UseThePortugueseOfPortugal) {
+  for (const char* name : {"ZuririraRevaPT", "ReportTextPT"})
+    for (const auto& [id, text] : hvtest::ReadTable(TablePath(name)))
+      for (const auto& word : kBrazilianWords)
+        EXPECT_FALSE(HoldsPhrase(text, word.brazilian))
+            << name << " " << id << " says \"" << word.brazilian << "\" where the tables say \""
+            << word.european << "\": " << text;
+  // The sweep finds a word at either end of a text and in any case, never inside another word.
+  EXPECT_TRUE(HoldsPhrase("Arquivo PDF", "arquivo"));
+  EXPECT_TRUE(HoldsPhrase("n\xC3\xA3o \xC3\xA9 um banco de dados.", "banco de dados"));
+  EXPECT_FALSE(HoldsPhrase("Arquivado", "arquivo"));
+  EXPECT_FALSE(HoldsPhrase("Estela", "tela"));
+  EXPECT_FALSE(HoldsPhrase("desenhar", "senha"));
+}
+
 // Accelerators of the entries shown together must differ.
 TEST(Accelerators, DifferWithinTheFileMenuAndTheMatrixDialog) {
   const std::vector<std::int32_t> groups[] = {

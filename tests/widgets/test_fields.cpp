@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -468,6 +469,28 @@ TEST_F(Fields, AFieldsButtonNamesItsKey) {
   EXPECT_EQ(colour.findChild<QToolButton*>()->toolTip(), key);
   colour.SetButton(true, "Colour");
   EXPECT_EQ(colour.findChild<QToolButton*>()->toolTip(), "Colour (" + key + ")");
+}
+
+// A name longer than its field, written by the program, shows its
+// beginning: the field's pixels left of where the cut falls are those of
+// the field holding the name's first word alone.
+TEST_F(Fields, AProgramsTextLongerThanItsFieldShowsItsBeginning) {
+  const QString name = QStringLiteral("Street lantern with flat glass, asymmetric optic 4 and a long catalogue name");
+  const auto shown = [](const QString& text) {
+    TextField field;
+    field.SetButton(true);
+    field.resize(120, 24);
+    field.show();
+    field.SetText(QStringLiteral("x"));  // a program's text, then the one looked at
+    field.SetText(text);
+    QApplication::processEvents();
+    return field.grab().toImage();
+  };
+  const QImage whole = shown(name), start = shown(QStringLiteral("Street"));
+  ASSERT_EQ(whole.size(), start.size());
+  const int wordEnd = 6 + QFontMetrics(TextField().font()).horizontalAdvance(QStringLiteral("Street"));
+  for (int y = 0; y < whole.height(); ++y)
+    for (int x = 0; x < wordEnd; ++x) ASSERT_EQ(whole.pixel(x, y), start.pixel(x, y)) << x << "," << y;
 }
 
 TEST_F(Fields, KeyDownHandlersSwallowKeys) {

@@ -247,8 +247,9 @@ void frmOptions::OK() {
   // written, as the palette program refuses it; the field takes the focus.
   if (!next.PaletteFilename.isEmpty() && next.PaletteFilename != members.PaletteFilename &&
       !hv::palette::ReadColourPalette(next.PaletteFilename.toStdString())) {
-    hv::widgets::ShowMessage(QStringLiteral("The file is not a palette : \"%1\"").arg(next.PaletteFilename),
-                             windowTitle(), hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+    hv::widgets::ShowMessage(
+        UIText(9905, QStringLiteral("The file \"%1\" is not a palette.")).arg(next.PaletteFilename), windowTitle(),
+        hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
     if (auto* tabs = findChild<QTabWidget*>()) tabs->setCurrentIndex(0);  // the General tab holds it
     txtPalette->setFocus(Qt::OtherFocusReason);
     txtPalette->selectAll();

@@ -51,7 +51,43 @@ namespace {
 
 QString NameOf(const Template& t) { return QString::fromStdU16String(t.Name); }
 
+bool Storable(const QString& text) {
+  const std::u16string utf16 = text.toStdU16String();
+  return hv::Cp1252ToUtf16(hv::Utf16ToCp1252(utf16)) == utf16;
+}
+
+// The nearest text the templates file stores for the one character `c`; empty when none is near.
+QString NearestStorable(const QString& c) {
+  // Letters with a stroke, which no decomposition takes apart.
+  static const std::map<char16_t, char16_t> kStroked = {
+      {u'\u0141', u'L'}, {u'\u0142', u'l'}, {u'\u0110', u'D'}, {u'\u0111', u'd'}, {u'\u0126', u'H'},
+      {u'\u0127', u'h'}, {u'\u0166', u'T'}, {u'\u0167', u't'}, {u'\u0131', u'i'}};
+  if (const auto it = kStroked.find(c.front().unicode()); c.size() == 1 && it != kStroked.end())
+    return QString(QChar(it->second));
+  QString parts = c.normalized(QString::NormalizationForm_KD);
+  parts.replace(QChar(0x030B), QChar(0x0308));  // double acute -> diaeresis
+  if (const QString marked = parts.normalized(QString::NormalizationForm_C); Storable(marked)) return marked;
+  parts.removeIf([](QChar part) { return part.isMark(); });
+  const QString bare = parts.normalized(QString::NormalizationForm_C);
+  return !bare.isEmpty() && Storable(bare) ? bare : QString();
+}
+
 }  // namespace
+
+StorableName StorableTemplateName(const QString& name) {
+  StorableName out;
+  for (const char32_t point : name.toUcs4()) {
+    const QString c = QString::fromUcs4(&point, 1);
+    if (Storable(c)) {
+      out.suggested += c;
+      continue;
+    }
+    if (!out.refused.contains(c)) out.refused += c;
+    out.suggested += NearestStorable(c);
+  }
+  out.suggested = out.suggested.trimmed();
+  return out;
+}
 
 frmTemplates::frmTemplates(OptionsHost& host, QWidget* owner)
     : QDialog(owner), host_(host), edited_(host.rptTemplates().Clone()) {
@@ -161,18 +197,20 @@ void frmTemplates::ShowSelected() {
 std::optional<QString> frmTemplates::AskName(const QString& title, const QString& current, int except) {
   const auto name = hv::widgets::AskInput(UIText(1553, QStringLiteral("Template name")), title, current);
   if (!name || name->trimmed().isEmpty()) return std::nullopt;
-  // The templates file stores names in the Windows-1252 code page: a name
-  // it cannot hold is refused rather than stored with "?" in its place.
-  QString refused;
-  for (const QChar ch : name->trimmed()) {
-    const std::u16string one(1, ch.unicode());
-    if (hv::Cp1252ToUtf16(hv::Utf16ToCp1252(one)) != one && !refused.contains(ch)) refused += ch;
-  }
-  if (!refused.isEmpty()) {
-    hv::widgets::ShowMessage(
-        QStringLiteral("The template name \"%1\" holds characters the templates file cannot store: %2")
-            .arg(name->trimmed(), refused),
-        title, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+  // A name the templates file cannot hold is refused rather than stored
+  // with "?" in its place, saying what to type instead.
+  if (const StorableName storable = StorableTemplateName(name->trimmed()); !storable.refused.isEmpty()) {
+    QStringList refused;
+    for (const char32_t point : storable.refused.toUcs4()) refused << QString::fromUcs4(&point, 1);
+    const QString text =
+        storable.suggested.isEmpty()
+            ? UIText(9902, QStringLiteral("The templates file cannot store the characters \"%2\" of the name \"%1\": "
+                                          "type a name of Western European letters, digits and signs."))
+                  .arg(name->trimmed(), refused.join(QLatin1Char(' ')))
+            : UIText(9901, QStringLiteral("The templates file cannot store the characters \"%2\" of the name \"%1\": "
+                                          "type \"%3\" instead."))
+                  .arg(name->trimmed(), refused.join(QLatin1Char(' ')), storable.suggested);
+    hv::widgets::ShowMessage(text, title, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
     return std::nullopt;
   }
   for (int i = 1; i < edited_->Count(); ++i) {

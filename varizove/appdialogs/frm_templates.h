@@ -30,6 +30,19 @@ struct TemplateSwitch {
 };
 const std::array<TemplateSwitch, 15>& TemplateSwitches();
 
+// A template name as the templates file can store it (its names are in the
+// Windows-1252 code page): the characters it cannot store, each once in the
+// order typed, and the nearest name it can store, for the user to type
+// instead. There each such letter becomes the nearest one the file holds:
+// "ő" and "ű" become "ö" and "ü", as Hungarian is written where the first
+// are missing; another letter loses the mark the file lacks ("č" becomes
+// "c") or its stroke ("ł" becomes "l"); any other character is left out.
+struct StorableName {
+  QString refused;
+  QString suggested;  // the name itself when nothing is refused
+};
+StorableName StorableTemplateName(const QString& name);
+
 class frmTemplates : public QDialog {
  public:
   frmTemplates(OptionsHost& host, QWidget* owner = nullptr);

@@ -257,7 +257,7 @@ void frmGroupsList::LoadCaptions() {
   for (int col = 1; col < kColumnCount; ++col)
     if (kColumns[col].text) (void)model.SetColumnCaption(col, mdlGlobal::UIText(kColumns[col].text));
   for (auto [button, text] : {std::pair{cmdOk, 59}, {cmdApply, 60}, {cmdCancel, 61}, {cmdHelp, 62},
-                              {cmdDuplicate, 665}, {cmdSymmetry, 666}})
+                              {cmdDuplicate, 665}, {cmdSymmetry, 666}, {cmdSelectAll, 1632}})
     button->setText(mdlGlobal::UIText(text));
 }
 
@@ -297,8 +297,9 @@ void frmGroupsList::SelectionRule() {
   cmdDuplicate->setEnabled(selected);
   cmdSymmetry->setEnabled(selected && (source_.TypeIndex() == kSingle || source_.TypeIndex() == kLinear));
   if (selected)
-    host_.ShowMessage(QStringLiteral("Click on the column header to change the value of the selection"),
-                      mdlGlobal::kInformation);
+    host_.ShowMessage(
+        mdlGlobal::UIText(9903, QStringLiteral("Click on the column header to change the value of the selection")),
+        mdlGlobal::kInformation);
   else
     host_.ShowMessage(QString(), mdlGlobal::kClear);
 }

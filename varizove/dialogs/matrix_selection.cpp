@@ -67,7 +67,7 @@ bool ValidateFileAnswer(const std::string& file, std::int32_t fmt, float& incLab
 
 void ErrorMsgAnswer(std::int32_t code) {
   if (code != 26) return;
-  (void)hv::widgets::ShowMessage(QString::fromLatin1(kRemovedLuminaireWarning), BrandText(51),
+  (void)hv::widgets::ShowMessage(UIText(9900, QString::fromLatin1(kRemovedLuminaireWarning)), BrandText(51),
                                  hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
 }
 

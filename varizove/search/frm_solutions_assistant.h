@@ -12,9 +12,12 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "varizove/search/search_assistant_model.h"
 #include "varizove/search/search_run.h"
+#include "varizove/services/road_pictures.h"
 
 class QCheckBox;
 class QComboBox;
@@ -189,6 +192,19 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   // The lane lines of the count, for the layout's three flags; the captions
   // then stand clear of the drawing where their fields leave room.
   void DrawLaneLines();
+  // Each caption over the road picture with the fields it names (a range's
+  // three as one group), the dimension they give, and whether they move on
+  // their own (the lane row, whose signs stand between its fields, does not).
+  struct NamedGroup {
+    QLabel* caption;
+    std::vector<QWidget*> fields;
+    std::optional<hv::roadpictures::DimensionGroup> gives;
+    bool moves;
+  };
+  std::vector<NamedGroup> NamedGroups() const;
+  // A field laid out over a pole, a lamp or the dimension line it gives
+  // moves, with its group and caption, the least way that leaves them in sight.
+  void KeepFieldsOffTheDrawing();
   void PlaceCaptionsClear();
   // "Ditto" beside the other side's height line, clear of the drawing and
   // of the captions placed.

@@ -23,6 +23,7 @@
 #include "varizove/search/search_host.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/caption_placement.h"
+#include "varizove/services/field_clearance.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/road_pictures.h"
 
@@ -114,9 +115,13 @@ void frmSolutionsAssistant::ShowWayPicture(int rightDriving) {
 
 void frmSolutionsAssistant::ShowLayout() {
   const FieldLayout& l = model_.Layout;
-  // The tops as laid out, not where an earlier placing of the captions moved a group.
-  for (QWidget* field : picStandard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (const QVariant at = field->property(kLaidOut); at.isValid()) field->move(field->x(), at.toPoint().y());
+  // The fields' tops as designed, not where an earlier layout or placing of
+  // the captions moved a group.
+  for (QWidget* field : picStandard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (qobject_cast<QLabel*>(field)) continue;
+    if (const QVariant top = field->property(kDesignedTop); top.isValid()) field->move(field->x(), top.toInt());
+    else field->setProperty(kDesignedTop, field->y());
+  }
   const auto show = [](bool shown, std::initializer_list<QWidget*> widgets) {
     for (QWidget* w : widgets) w->setVisible(shown);
   };
@@ -203,6 +208,7 @@ void frmSolutionsAssistant::ShowLayout() {
       label->adjustSize();
     }
   chkHS->resize(std::max(chkHS->width(), chkHS->sizeHint().width()), chkHS->height());
+  KeepFieldsOffTheDrawing();
   for (QWidget* field : picStandard->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (!qobject_cast<QLabel*>(field)) field->setProperty(kLaidOut, field->pos());
 
@@ -221,6 +227,50 @@ void frmSolutionsAssistant::ShowLayout() {
   DrawLaneLines();
   // Tab walks the road's fields as they now stand on the picture.
   ReadingTabOrder(*this);
+}
+
+std::vector<frmSolutionsAssistant::NamedGroup> frmSolutionsAssistant::NamedGroups() const {
+  using hv::roadpictures::DimensionGroup;
+  return {{lblFixture, {txtFixture}, std::nullopt, true},
+          {lblInclination, {txtMinInclination, txtMaxInclination, txtStepInclination}, DimensionGroup::Inclination, true},
+          {lblHeight, {txtMinHeight, txtMaxHeight, txtStepHeight}, DimensionGroup::Height, true},
+          {lblOverhang, {txtMinOverhang, txtMaxOverhang, txtStepOverhang}, DimensionGroup::Overhang, true},
+          {lblSpacing, {txtMinSpacing, txtMaxSpacing, txtStepSpacing}, DimensionGroup::Spacing, true},
+          {lblRTable, {cboRTable}, std::nullopt, true},
+          {lblQo, {txtQo}, std::nullopt, true},
+          {lblCount, {txtCount}, DimensionGroup::Lanes, false},
+          {lblLane, {txtLane}, DimensionGroup::Lanes, false},
+          {lblRoad, {txtRoad}, DimensionGroup::Lanes, false},
+          {lblEmergency, {txtEmergency}, DimensionGroup::HardShoulder, true},
+          {lblCentral, {txtCentral}, DimensionGroup::CentralReserve, true}};
+}
+
+void frmSolutionsAssistant::KeepFieldsOffTheDrawing() {
+  using namespace hv::roadpictures;
+  const auto contents = RoadPictureRecord(model_.Layout.picture);
+  if (!contents.ok()) return;
+  const DrawnShapes shapes = ShapesOfRoadPicture(*contents);
+  FieldObstacles obstacles{QRect(0, 0, kRoadPictureShownWidth, kRoadPictureHeight), shapes.poles, shapes.boxes,
+                           shapes.lines, {}};
+  std::vector<FieldGroup> groups;
+  std::vector<NamedGroup> moving;
+  for (const NamedGroup& named : NamedGroups()) {
+    FieldGroup group{{}, named.gives ? DimensionLines(*contents, *named.gives) : std::vector<QLineF>{}};
+    for (const QWidget* w : named.fields)
+      if (!w->isHidden()) group.fields.push_back(w->geometry());
+    if (!named.moves) {
+      obstacles.fixed.insert(obstacles.fixed.end(), group.fields.begin(), group.fields.end());
+    } else if (!group.fields.empty()) {
+      groups.push_back(std::move(group));
+      moving.push_back(named);
+    }
+  }
+  const std::vector<QPoint> moves = KeepFieldsClear(groups, obstacles);
+  // A range's caption goes with its fields.
+  for (std::size_t i = 0; i < moving.size(); ++i) {
+    for (QWidget* w : moving[i].fields) w->move(w->pos() + moves[i]);
+    moving[i].caption->move(moving[i].caption->pos() + moves[i]);
+  }
 }
 
 // --- Lane lines and road width ---------------------------------------------------------
@@ -245,24 +295,13 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   DrawnShapes shapes = ShapesOfRoadPicture(*contents);
   obstacles.lines = std::move(shapes.lines);
   obstacles.boxes = std::move(shapes.boxes);
+  obstacles.poles = std::move(shapes.poles);
   obstacles.lines.insert(obstacles.lines.end(), picStandard->DrawnLines().begin(), picStandard->DrawnLines().end());
   const QImage shown = picStandard->Rendered();
   obstacles.drawing = DrawnPixels(shown, RoadPictureGrounds());
   // Each caption names the fields under it: a range caption its three
   // fields as one; the road row's "X" and "=" keep their places.
-  const std::vector<std::pair<QLabel*, std::vector<QWidget*>>> named = {
-      {lblFixture, {txtFixture}},
-      {lblInclination, {txtMinInclination, txtMaxInclination, txtStepInclination}},
-      {lblHeight, {txtMinHeight, txtMaxHeight, txtStepHeight}},
-      {lblOverhang, {txtMinOverhang, txtMaxOverhang, txtStepOverhang}},
-      {lblSpacing, {txtMinSpacing, txtMaxSpacing, txtStepSpacing}},
-      {lblRTable, {cboRTable}},
-      {lblQo, {txtQo}},
-      {lblCount, {txtCount}},
-      {lblLane, {txtLane}},
-      {lblRoad, {txtRoad}},
-      {lblEmergency, {txtEmergency}},
-      {lblCentral, {txtCentral}}};
+  const std::vector<NamedGroup> named = NamedGroups();
   // The range groups may move a little, fields and caption together, where
   // their caption finds no clear place.
   const std::vector<QLabel*> ranges = {lblInclination, lblHeight, lblOverhang, lblSpacing};
@@ -279,13 +318,19 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   };
   std::vector<std::vector<mdlGlobal::CaptionPrint>> prints;
   std::vector<Fitted> fitted;
-  for (const auto& [label, fields] : named) {
+  for (const auto& [label, fields, gives, moves] : named) {
     QRect area;
+    std::vector<QRect> parts;
     for (const QWidget* field : fields)
-      if (!field->isHidden()) area = area.united(field->geometry());
+      if (!field->isHidden()) {
+        area = area.united(field->geometry());
+        parts.push_back(field->geometry());
+      }
     grouped.insert(grouped.end(), fields.begin(), fields.end());
     if (area.isNull()) continue;
     obstacles.fields.push_back(area);
+    obstacles.fieldParts.push_back(std::move(parts));
+    obstacles.fieldLines.push_back(gives ? DimensionLines(*contents, *gives) : std::vector<QLineF>{});
     if (label->isHidden() || label->text().isEmpty()) continue;
     // At its own print on one line, on two and three lines, then smaller, where the
     // larger finds no clear place.
@@ -310,7 +355,7 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
     if (!label) {
       obstacles.fields.push_back(child->geometry());
     } else if (label != lblIdem &&
-               std::none_of(named.begin(), named.end(), [label](const auto& n) { return n.first == label; }) &&
+               std::none_of(named.begin(), named.end(), [label](const NamedGroup& n) { return n.caption == label; }) &&
                !label->text().isEmpty()) {
       labels.push_back(label);
       captions.push_back({{label->size()}, label->pos(), std::nullopt, {}});

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "varizove/search/batch_handover.h"
+#include "varizove/services/field_clearance.h"
 #include "varizove/services/road_pictures.h"
 
 namespace varizove {
@@ -393,6 +394,18 @@ QByteArray PlacingKey(const std::vector<CaptionToPlace>& captions, const Picture
   for (const QLineF& line : obstacles.lines) out << line;
   out << static_cast<quint64>(obstacles.boxes.size());
   for (const QRectF& box : obstacles.boxes) out << box;
+  out << static_cast<quint64>(obstacles.poles.size());
+  for (const QLineF& pole : obstacles.poles) out << pole;
+  out << static_cast<quint64>(obstacles.fieldParts.size());
+  for (const std::vector<QRect>& parts : obstacles.fieldParts) {
+    out << static_cast<quint64>(parts.size());
+    for (const QRect& part : parts) out << part;
+  }
+  out << static_cast<quint64>(obstacles.fieldLines.size());
+  for (const std::vector<QLineF>& lines : obstacles.fieldLines) {
+    out << static_cast<quint64>(lines.size());
+    for (const QLineF& line : lines) out << line;
+  }
   const QImage& drawing = obstacles.drawing;
   out << drawing.size() << static_cast<qint32>(drawing.format());
   for (int y = 0; y < drawing.height(); ++y)
@@ -529,6 +542,16 @@ ClearedCaptions SearchCaptionsMovingGroups(std::vector<CaptionToPlace> captions,
                                     .intersects(moved);
       for (const CaptionToPlace& fixed : captions)
         blocked = blocked || (!fixed.field && QRect(fixed.designed, fixed.sizes.front()).intersects(moved));
+      // No field of the group hides a pole or a lamp, or the dimension line it
+      // gives: a pole may pass between two of its fields.
+      const hv::roadpictures::FieldObstacles sight{obstacles.area, obstacles.poles, obstacles.boxes, {}, {}};
+      const std::vector<QRect> parts = group < obstacles.fieldParts.size() && !obstacles.fieldParts[group].empty()
+                                           ? obstacles.fieldParts[group]
+                                           : std::vector<QRect>{home};
+      const std::vector<QLineF> none;
+      const std::vector<QLineF>& own = group < obstacles.fieldLines.size() ? obstacles.fieldLines[group] : none;
+      for (const QRect& part : parts)
+        blocked = blocked || hv::roadpictures::HidesDrawing(part.translated(move), own, sight);
       if (blocked) continue;
       std::vector<CaptionToPlace> trial = captions;
       trial[i].field = moved;

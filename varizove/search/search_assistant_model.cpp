@@ -600,7 +600,7 @@ bool SearchAssistantModel::MatchClass(const QString& className) {
     // Nothing the user typed is lost to a class the file does not hold.
     SelectCategory(0);
     mdlGlobal::ShowMessage(
-        QStringLiteral("The constraints file has no category \"%1\" for this standard")
+        mdlGlobal::UIText(9904, QStringLiteral("The constraint file has no category \"%1\" for this standard"))
             .arg(className),
         mdlGlobal::kError);
   });

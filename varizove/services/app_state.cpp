@@ -76,6 +76,10 @@ constexpr LayerRow kLayerTexts[] = {
     {hv::widgets::LayerText::ReportNotPainted, 9437},    {hv::widgets::LayerText::ReadOnly, 9562},
     {hv::widgets::LayerText::ReportReadOnly, 9565},      {hv::widgets::LayerText::NoMemoryOrResources, 9557},
     {hv::widgets::LayerText::NoThread, 9556},            {hv::widgets::LayerText::NoMemory, 9506},
+    {hv::widgets::LayerText::ReportNotRun, 9906},        {hv::widgets::LayerText::ReportGaveNoPages, 9907},
+    {hv::widgets::LayerText::ReportTitle, 1047},         {hv::widgets::LayerText::ReportStoppedAfter, 9909},
+    {hv::widgets::LayerText::ReportAlreadyRunning, 9910}, {hv::widgets::LayerText::ReportControlNotDrawn, 9911},
+    {hv::widgets::LayerText::UnknownError, 9912},
 };
 static_assert(std::size(kLayerTexts) == static_cast<std::size_t>(hv::widgets::LayerText::Count_),
               "every sentence of the platform layers has its text");

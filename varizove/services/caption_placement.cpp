@@ -93,11 +93,13 @@ QImage DrawnPixels(const QImage& shown, const std::vector<QRgb>& grounds) {
   }
   QImage drawn(w, h, QImage::Format_Grayscale8);
   drawn.fill(0);
+  const int r = kCaptionClearance;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
+      if (x < r || y < r || x >= w - r || y >= h - r) drawn.scanLine(y)[x] = 255;
       if (ground[static_cast<std::size_t>(y) * w + x]) continue;
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx)
           if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h) drawn.scanLine(y + dy)[x + dx] = 255;
     }
   return drawn;

@@ -20,6 +20,9 @@ inline constexpr int kCaptionReach = 2;
 // The room, in pixels, between two captions side by side, so that they do
 // not read as one.
 inline constexpr int kCaptionSpacing = 6;
+// The clear pixels a caption's text keeps from the drawing and from the
+// picture's edge, so that a letter never reads as part of a line.
+inline constexpr int kCaptionClearance = 2;
 
 struct CaptionToPlace {
   // The text's size as printed, then at each smaller print that may be
@@ -42,16 +45,23 @@ struct PictureObstacles {
   std::vector<QRect> fields;
   std::vector<QLineF> lines;
   std::vector<QRectF> boxes;
+  // The near poles and their arms, which a field moved to clear its caption
+  // keeps clear of too (they are among `lines`); for each of `fields`, the
+  // fields it is made of (none: itself) and the dimension lines it gives,
+  // which they keep clear of (none where not given).
+  std::vector<QLineF> poles;
+  std::vector<std::vector<QRect>> fieldParts;
+  std::vector<std::vector<QLineF>> fieldLines;
   // The picture's drawn pixels (non-zero) as DrawnPixels finds them: where
   // given, a caption with its ink is measured on them besides the lines and
   // boxes.
   QImage drawing;
 };
 
-// The pixels of `shown` that belong to the drawing: every pixel not of one
-// of the `grounds` colours, and every pixel next to one, so that a text on
-// the grounds keeps a pixel clear of each edge, line, pole and lamp. Out of
-// the image counts as ground. Non-zero in the 8-bit image it gives.
+// The pixels a caption's text keeps clear of, so that it reads apart from
+// the drawing: every pixel of `shown` not of one of the `grounds` colours
+// and every pixel within kCaptionClearance of one, and the picture's outer
+// kCaptionClearance rows and columns. Non-zero in the 8-bit image it gives.
 QImage DrawnPixels(const QImage& shown, const std::vector<QRgb>& grounds);
 
 // Whether a caption at `box` covers the line: a line that only grazes the

@@ -88,8 +88,9 @@ QString PollutionCategoryText(std::int32_t code) {
 }
 
 QString CleaningCycleText(std::int32_t code) {
-  static const char* const kMonths[] = {"12 ", "18 ", "24 ", "36 "};
-  return code >= 1 && code <= 4 ? QLatin1String(kMonths[code - 1]) + UIText(2780) : QString();
+  // Each language puts the months in the plural its numbers take.
+  static constexpr int kMonths[] = {12, 18, 24, 36};
+  return code >= 1 && code <= 4 ? UIText(9908, QStringLiteral("%1 months")).arg(kMonths[code - 1]) : QString();
 }
 
 bool MatrixFileExists(const std::string& fileName, std::int32_t format, float& incLab) {

@@ -75,7 +75,7 @@ concept MatrixBrowserSetup = requires(Browser& browser, std::int32_t id, const Q
 QString MatrixBrowserCaption(std::int32_t id);
 // Pollution category `code` 1 to 3: "High", "Medium", "Low".
 QString PollutionCategoryText(std::int32_t code);
-// Cleaning cycle `code` 1 to 4: "12 Month" to "36 Month".
+// Cleaning cycle `code` 1 to 4: "12 months" to "36 months".
 QString CleaningCycleText(std::int32_t code);
 
 // Every caption of the browser.

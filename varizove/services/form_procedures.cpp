@@ -340,7 +340,10 @@ int WidthForLongestValue(const QLineEdit& field, double smallest, double largest
 }
 
 std::vector<CaptionPrint> CaptionPrints(QLabel& caption) {
-  constexpr double kSmallestPrint = 7.0;
+  // A caption prints smaller than the picture's own only where its own finds
+  // no clear place, and a point smaller at most: below, its letters no
+  // longer read on the picture.
+  constexpr double kSmallerBy = 1.0;
   constexpr int kMostLines = 3;
   caption.setFont(QFont());  // the picture's own, whatever an earlier fitting made of it
   caption.setWordWrap(false);
@@ -349,8 +352,8 @@ std::vector<CaptionPrint> CaptionPrints(QLabel& caption) {
   const QString text = caption.text();
   std::vector<CaptionPrint> prints;
   std::vector<double> sizes;
-  for (double points = own.pointSizeF(); points > kSmallestPrint; points -= 0.5) sizes.push_back(points);
-  sizes.push_back(std::min(own.pointSizeF(), kSmallestPrint));
+  for (double points = own.pointSizeF(); points >= own.pointSizeF() - kSmallerBy - 0.01; points -= 0.5)
+    sizes.push_back(points);
   for (const double points : sizes) {
     QFont font = own;
     font.setPointSizeF(points);

@@ -17,6 +17,9 @@ const sv::RoadGeometry kGeometry = [] {
   sv::RoadGeometry g = sv::RoadGeometry::OfSurface(kRoadPictureWidth, kRoadPictureHeight);
   g.poleSetback += kPictureSetbackRoom;
   g.arm += kPictureSetbackRoom;
+  // The near pole and the one the spacing is measured to: the captions over
+  // the picture need the room the farther ones would take.
+  g.farthestPole = sv::PoleDepth(1);
   return g;
 }();
 
@@ -239,6 +242,13 @@ RoadPictureLayout LayOutRoadPicture(const RoadPictureContents& c) {
   return out;
 }
 
+std::vector<QLineF> DimensionLines(const RoadPictureContents& contents, DimensionGroup group) {
+  std::vector<QLineF> lines;
+  for (const DimensionMark& m : LayOutRoadPicture(contents).marks)
+    if (m.group == group && m.kind == DimensionMark::Measure) lines.push_back(m.line.translated(kRoadPictureRoom, 0));
+  return lines;
+}
+
 DrawnShapes ShapesOfRoadPicture(const RoadPictureContents& c) {
   DrawnShapes out;
   const RoadPictureLayout layout = LayOutRoadPicture(c);
@@ -256,9 +266,11 @@ DrawnShapes ShapesOfRoadPicture(const RoadPictureContents& c) {
   const sv::NearLuminaires near = sv::NearLuminairesOf(SceneOf(c), kGeometry);
   out.lines.insert(out.lines.end(), near.lines.begin(), near.lines.end());
   out.boxes = near.lamps;
+  out.poles = near.lines;
   const QPointF room(kRoadPictureRoom, 0);
   for (QLineF& line : out.lines) line.translate(room);
   for (QRectF& box : out.boxes) box.translate(room);
+  for (QLineF& line : out.poles) line.translate(room);
   return out;
 }
 

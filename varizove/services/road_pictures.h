@@ -26,10 +26,11 @@ constexpr int kRoadPictureHeight = 285;
 // and the road's edge, 80 pixels apart, which the longer languages need.
 constexpr int kPictureSetbackRoom = 24;
 // The picture shows the scene with this much room on each side: the
-// mounting height's field and its caption stand between the picture's edge
-// and the pole, where the scene alone leaves too little for the longer
-// languages. A field at scene x shows at x + kRoadPictureRoom.
-constexpr int kRoadPictureRoom = 40 + kPictureSetbackRoom;
+// mounting height's fields (the search's two of its three) and their
+// caption stand between the picture's edge and the pole, off the pole and
+// at their own print, where the scene alone leaves too little for the
+// longer languages. A field at scene x shows at x + kRoadPictureRoom.
+constexpr int kRoadPictureRoom = 80 + kPictureSetbackRoom;
 constexpr int kRoadPictureShownWidth = kRoadPictureWidth + 2 * kRoadPictureRoom;
 
 // What the road of a picture is.
@@ -149,6 +150,10 @@ struct RoadPictureLayout {
 // In the scene's pixels.
 RoadPictureLayout LayOutRoadPicture(const RoadPictureContents& contents);
 
+// The dimension lines of `group` (their measures: between arrowheads, or an
+// inclination's axis), in the shown picture's pixels.
+std::vector<QLineF> DimensionLines(const RoadPictureContents& contents, DimensionGroup group);
+
 // What a picture draws that a caption over it must leave clear: every
 // dimension line, extension and angle mark (the arcs as short chords), the
 // nearest poles with their arms, and their lamps; in the shown picture's
@@ -156,6 +161,7 @@ RoadPictureLayout LayOutRoadPicture(const RoadPictureContents& contents);
 struct DrawnShapes {
   std::vector<QLineF> lines;
   std::vector<QRectF> boxes;
+  std::vector<QLineF> poles;  // the near poles and their arms, among `lines` too
 };
 DrawnShapes ShapesOfRoadPicture(const RoadPictureContents& contents);
 

@@ -9,7 +9,13 @@ StatusSink*& Sink() {
   static StatusSink* sink = nullptr;
   return sink;
 }
+std::function<void(const QString&)>& Observer() {
+  static std::function<void(const QString&)> observer;
+  return observer;
+}
 }  // namespace
+
+void ObserveStatusMessages(std::function<void(const QString& text)> observer) { Observer() = std::move(observer); }
 
 StatusSink* SetStatusSink(StatusSink* sink) {
   StatusSink* previous = Sink();
@@ -18,6 +24,7 @@ StatusSink* SetStatusSink(StatusSink* sink) {
 }
 
 void ShowMessage(const QString& text, int kind) {
+  if (Observer() && kind != kClear && !text.isEmpty()) Observer()(text);
   StatusSink* sink = Sink();
   if (!sink) return;
   sink->ShowStatus(kind == kClear ? QString() : text, kind);

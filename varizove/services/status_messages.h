@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace mdlGlobal {
 
 // The kinds of a message, each with its icon.
@@ -30,5 +32,10 @@ StatusSink* SetStatusSink(StatusSink* sink);
 // Shows `text` with the icon of `kind`; errors and warnings beep; kClear
 // clears text and icon. Nothing happens while no sink is registered.
 void ShowMessage(const QString& text, int kind);
+
+// Every text ShowMessage is given from now on (none for kClear) is told to
+// `observer`; none: nobody is told. It shows which words a run of the
+// program puts in the status bar.
+void ObserveStatusMessages(std::function<void(const QString& text)> observer);
 
 }  // namespace mdlGlobal

@@ -24,6 +24,7 @@
 #include "varizove/services/form_procedures.h"
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/services/caption_placement.h"
+#include "varizove/services/field_clearance.h"
 #include "varizove/services/road_pictures.h"
 #include "varizove/standard/standard_pictures.h"
 #include "varizove/standard/standard_tables.h"
@@ -444,12 +445,47 @@ void frmStandardAssistant::Sync() {
     if (shift > 0)
       for (QWidget* w : row) w->move(w->x() - shift, w->y());
   }
+  KeepFieldsOffTheDrawing();
   mdlGlobal::KeepCaptionsInside(*picture_);
   PlaceCaptionsClear();
   PlaceBottomRow();
   // Tab walks the fields as they now stand on the picture, the buttons last.
   varizove::ReadingTabOrder(*this, {calculation_, ok_, apply_, cancel_, help_});
   syncing_ = false;
+}
+
+void frmStandardAssistant::KeepFieldsOffTheDrawing() {
+  using namespace hv::roadpictures;
+  const auto contents = RoadPictureRecord(model_.picture);
+  if (!contents.ok()) return;
+  const DrawnShapes shapes = ShapesOfRoadPicture(*contents);
+  FieldObstacles obstacles{picture_->rect(), shapes.poles, shapes.boxes, shapes.lines, {}};
+  // The fields of one dimension each move alone; the luminaire rows and the
+  // lane row, whose signs stand between their fields, keep their places.
+  static constexpr std::pair<Ctl, std::optional<DimensionGroup>> kMoving[] = {
+      {kInclination0, DimensionGroup::Inclination}, {kInclination1, DimensionGroup::Inclination},
+      {kHeight0, DimensionGroup::Height},           {kHeight1, DimensionGroup::Height},
+      {kOverhang0, DimensionGroup::Overhang},       {kOverhang1, DimensionGroup::Overhang},
+      {kPole0, DimensionGroup::Setback},            {kPole1, DimensionGroup::Setback},
+      {kSpacing, DimensionGroup::Spacing},          {kCentral, DimensionGroup::CentralReserve},
+      {kEmergency, DimensionGroup::HardShoulder},   {kRTable, std::nullopt},
+      {kQo, std::nullopt}};
+  std::vector<FieldGroup> groups;
+  std::vector<QWidget*> moving;
+  for (int i = 0; i < kControlCount; ++i) {
+    const Ctl c = static_cast<Ctl>(i);
+    QWidget* widget = Control(c);
+    if (model_.fields[c].kind == Kind::Label || widget->isHidden()) continue;
+    const auto* entry = std::find_if(std::begin(kMoving), std::end(kMoving), [c](const auto& m) { return m.first == c; });
+    if (entry == std::end(kMoving)) {
+      obstacles.fixed.push_back(widget->geometry());
+      continue;
+    }
+    groups.push_back({{widget->geometry()}, entry->second ? DimensionLines(*contents, *entry->second) : std::vector<QLineF>{}});
+    moving.push_back(widget);
+  }
+  const std::vector<QPoint> moves = KeepFieldsClear(groups, obstacles);
+  for (std::size_t i = 0; i < moving.size(); ++i) moving[i]->move(moving[i]->pos() + moves[i]);
 }
 
 void frmStandardAssistant::PlaceCaptionsClear() {

@@ -74,6 +74,9 @@ class frmStandardAssistant : public QDialog {
   void BuildFields();
   void PlaceBottomRow();
   void FitLuminaireRows();
+  // A field laid out over a pole, a lamp or the dimension line it gives
+  // moves the least way that leaves them in sight.
+  void KeepFieldsOffTheDrawing();
   void PlaceCaptionsClear();
   void WidenForLongestValues();
   // The field says its refusals in the assistant's words, at once where no

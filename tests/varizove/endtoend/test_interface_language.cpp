@@ -19,8 +19,12 @@
 #include "engine/standards/variations.h"
 #include "varizove/solutions/frm_solutions.h"
 #include "platform/widgets/number_field.h"
+#include "varizove/appdialogs/frm_options.h"
+#include "varizove/appdialogs/frm_templates.h"
+#include "varizove/dialogs/frm_groups_list.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/dialogs/refused_texts.h"
+#include "varizove/search/frm_solutions_assistant.h"
 
 namespace endtoend {
 namespace {
@@ -209,6 +213,135 @@ TEST_F(HungarianDesigner, TheViewToolTheCompanyAndThePdfFileTypeAreHungarian) {
   presenter_.AnswerFile(std::nullopt);
   Click("ID_ExportPDF");
   EXPECT_EQ(presenter_.Last<hv::widgets::FileRequest>().filter, QString::fromUtf8("PDF-f\u00E1jl|*.pdf"));
+}
+
+// A search saved with a luminaire of the catalogue that the catalogue no
+// longer holds says so in German when its assistant opens, and the
+// luminaire leaves the assistant's list.
+TEST_F(GermanDesigner, ASearchsLuminaireGoneFromTheCatalogueIsToldInGerman) {
+  auto project = hv::Project::Create();
+  ASSERT_TRUE(project->HasABatch(true).ok());
+  auto batch = std::dynamic_pointer_cast<hv::StandardBatch>(project->Batch().value());
+  ASSERT_TRUE(batch->Type(hv::hvBS3Standard).ok());
+  auto gone = hv::Fixture::Create();
+  ASSERT_TRUE(gone->Format(hv::hvMATFormat).ok());
+  ASSERT_TRUE(gone->Matrix(hv::Text(u"gone12")).ok());
+  ASSERT_TRUE(gone->ID(12).ok());
+  ASSERT_TRUE(gone->Flux(10).ok());
+  ASSERT_TRUE(batch->Fixtures()->Add(gone).ok());
+  const QString file = ProjectFile("gone.lpf");
+  ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+
+  AnswerOpen(file);
+  Start();
+  ASSERT_TRUE(W().CurrentBatch()) << Status().toStdString();
+  int listed = -1;
+  presenter_.AnswerMessage(MessageAnswer::Ok);
+  modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&listed](QDialog& d) {
+                  listed = d.findChild<hv::selection::hvMatrixBrowser*>(QStringLiteral("hvMatrix"))->Fixtures().Count();
+                  static_cast<varizove::frmSolutionsAssistant&>(d).cmdCancel_Click();
+                }});
+  Click("ID_AssistantBatch");
+  const auto& box = presenter_.Last<MessageRequest>();
+  EXPECT_EQ(box.text, QString::fromUtf8(
+                          "Warnung - Der Eintrag der Leuchte wurde in der Leuchtendatenbank nicht gefunden. (Vielleicht "
+                          "wurde er aus der Datenbank entfernt, seit die ursprüngliche Projektdatei erstellt wurde. Wählen "
+                          "Sie bitte die nächste gleichwertige Photometrie aus der aktuellen Datenbank neu aus, oder laden "
+                          "Sie die ursprüngliche Photometrie mit CatalogKeeper wieder in die Datenbank - seien Sie dabei "
+                          "vorsichtig, denn die Photometrie ist möglicherweise nicht mehr verfügbar oder gültig.)"));
+  EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Warning);
+  EXPECT_EQ(listed, 0);
+}
+
+// The groups list in German: its Select All button, and the hint the status
+// bar gives while rows are selected.
+TEST_F(GermanDesigner, TheGroupsListsSelectAllAndHintAreGerman) {
+  AnswerNew(QStringLiteral("SUPER"));
+  Start();
+  ASSERT_TRUE(W().CurrentProject());
+  ASSERT_TRUE(AddSingleGroup());
+  Select(FirstKey(QStringLiteral("CFG_")));
+  QString selectAll, hint;
+  modal_.Answer(QStringLiteral("frmGroupsList"), {[&](QDialog& d) {
+                  auto& list = static_cast<varizove::frmGroupsList&>(d);
+                  selectAll = list.cmdSelectAll->text();
+                  ASSERT_TRUE(list.grdGroups->Model().UserSelectRow(0, false, false));
+                  QApplication::processEvents();
+                  hint = Status();
+                  list.cmdCancel->click();
+                }});
+  Click("ID_AssistantGroups");
+  EXPECT_EQ(selectAll, QString::fromUtf8("Alles auswählen"));
+  EXPECT_EQ(hint, QString::fromUtf8("Klicken Sie auf den Spaltenkopf, um den Wert der Auswahl zu ändern"));
+}
+
+// A palette file that is not one is refused in German by the options.
+TEST_F(GermanDesigner, APaletteFileThatIsNoneIsRefusedInGerman) {
+  const QString file = WriteFreeProject(ProjectFile("free.lpf"));
+  Start({file});
+  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+  const QString notPalette = ProjectFile("short.lrf");
+  {
+    QFile bytes(notPalette);
+    ASSERT_TRUE(bytes.open(QIODevice::WriteOnly));
+    bytes.write(QByteArray(40, '\x01'));
+  }
+  modal_.Answer(QStringLiteral("frmOptions"), {[&](QDialog& d) {
+                  auto& options = static_cast<mdlGlobal::frmOptions&>(d);
+                  options.txtPalette->setText(notPalette);
+                  presenter_.AnswerMessage(MessageAnswer::Ok);
+                  options.OK();
+                  d.reject();
+                }});
+  Click("ID_Options");
+  EXPECT_EQ(presenter_.Last<MessageRequest>().text,
+            QString::fromUtf8("Die Datei „%1“ ist keine Palette.").arg(notPalette));
+}
+
+// A Hungarian template name with the letters the templates file cannot
+// store is refused in Hungarian, with the name to type instead.
+TEST_F(HungarianDesigner, ATemplateNameTheFileCannotStoreSaysWhatToTypeInHungarian) {
+  const QString file = WriteFreeProject(ProjectFile("free.lpf"));
+  Start({file});
+  ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+  QString refusal;
+  int listed = 0;
+  modal_.Answer(QStringLiteral("frmTemplates"), {[&](QDialog& d) {
+                  auto& templates = static_cast<mdlGlobal::frmTemplates&>(d);
+                  presenter_.AnswerInput(QString::fromUtf8("Főút"));
+                  presenter_.AnswerMessage(MessageAnswer::Ok);
+                  templates.NewTemplate();
+                  refusal = presenter_.Last<MessageRequest>().text;
+                  presenter_.AnswerInput(QString::fromUtf8("Föút"));
+                  templates.NewTemplate();
+                  listed = templates.lstTemplates->count();
+                  templates.cmdCancel->click();
+                }});
+  Click("ID_TemplatesManager");
+  EXPECT_EQ(refusal, QString::fromUtf8("A sablonfájl nem tudja tárolni a(z) „Főút” név „ő” karaktereit: írja be "
+                                       "helyette ezt: „Föút”."));
+  EXPECT_EQ(listed, 2);  // the default and the name typed instead
+}
+
+// A Portuguese designer's luminaire list gives its cleaning cycles in the
+// plural the numbers take.
+class PortugueseDesigner : public EndToEndDriver {
+ protected:
+  PortugueseDesigner() : EndToEndDriver(true) { mdlGlobal::WriteLanguageSettings(settings_, "PT", "PT", "Orvik"); }
+};
+
+TEST_F(PortugueseDesigner, TheCleaningCyclesReadInThePlural) {
+  AnswerNew(QStringLiteral("SFCEN2004"));
+  std::map<std::int32_t, std::string> cycles;
+  modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&cycles](QDialog& d) {
+                  cycles = d.findChild<hv::selection::hvMatrixBrowser*>(QStringLiteral("hvMatrix"))
+                               ->Model()
+                               .CleaningCycles();
+                  static_cast<varizove::frmSolutionsAssistant&>(d).cmdCancel_Click();
+                }});
+  Start();
+  EXPECT_EQ(cycles, (std::map<std::int32_t, std::string>{{1, "12 meses"}, {2, "18 meses"}, {3, "24 meses"},
+                                                         {4, "36 meses"}}));
 }
 
 }  // namespace

@@ -294,6 +294,24 @@ TEST_F(ReportWindow, WaitWindowRunsTheGenerationOnceAndLeavesOnEveryPath) {
   for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QDialog*>(top) && top->isVisible());
 }
 
+// A report whose run gives no pages is told in the interface's language,
+// its cause too, under the interface's word for a report.
+TEST_F(ReportWindow, ARunThatGivesNoPagesIsToldInTheInterfacesLanguage) {
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("DE", HV_BIN_DIR).ok());
+  window_->runOptions.maxPages = 0;
+  hv::testing::ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+  EXPECT_TRUE(window_->GenerateReport(host_.project, host_));
+  Settle();
+  ASSERT_EQ(presenter.Requests().size(), 1u);
+  const auto& box = presenter.Last<hv::widgets::MessageRequest>();
+  EXPECT_EQ(box.text, QString::fromUtf8("Der Bericht konnte nicht ausgeführt werden: Der Bericht wurde nach 0 Seiten "
+                                        "angehalten"));
+  EXPECT_EQ(box.title, QStringLiteral("Bericht"));
+  EXPECT_EQ(box.icon, hv::widgets::MessageIcon::Error);
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
+}
+
 // The box is on the screen before the composition holds the window's
 // thread: its first paint comes before the composition begins.
 TEST_F(ReportWindow, TheWaitWindowPaintsBeforeTheCompositionBegins) {

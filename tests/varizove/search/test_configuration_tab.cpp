@@ -43,6 +43,11 @@ using varizove::PlacementInput;
 using varizove::RangeLefts;
 using Q = varizove::Quantity;
 
+// The left set's height fields start 10 pixels inside the picture, in the
+// room it keeps before the scene: at this scene x.
+constexpr int kLeftHeightX = 10 - hv::roadpictures::kRoadPictureRoom;
+const RangeLefts kLeftHeights{kLeftHeightX, kLeftHeightX, kLeftHeightX + 49, kLeftHeightX + 98};
+
 FieldLayout Placed(hv::hvStandardType type, int index, bool left, bool luminance = true, bool hs = false) {
   FieldLayout l;
   varizove::ShowFieldGroups(l, type, luminance);
@@ -76,7 +81,7 @@ TEST(RoadLayout, RangeGroupsRunAwayFromTheEdgeOfTheirAnchor) {
   const FieldLayout l = Placed(hv::hvBS2Standard, 4, true);
   EXPECT_EQ(l.inclination, (RangeLefts{182, 182, 237, 292}));
   EXPECT_EQ(l.overhang, (RangeLefts{182, 182, 229, 276}));
-  EXPECT_EQ(l.height, (RangeLefts{-54, -54, -5, 44}));  // from the room before the scene
+  EXPECT_EQ(l.height, kLeftHeights);  // from the room before the scene
   EXPECT_EQ(l.spacingLefts, (RangeLefts{321, 321, 370, 419}));
   EXPECT_EQ(l.fixtureLeft, 143);
 }
@@ -102,7 +107,7 @@ TEST(RoadLayout, PicturesAndRoadRowsByStandardArrangementAndSide) {
       {"CIE 30.2 twin, left driving", hv::hvCIE30_2Standard, 5, true, true, false, 110, 163, 0, 407, 0},
       {"CIE 30.2 twin, right driving", hv::hvCIE30_2Standard, 5, false, true, false, 111, 163, 0, 34, 0},
       {"CIE 30.2 twin + opposite, left", hv::hvCIE30_2Standard, 7, true, true, false, 107, 163, 0, 407, 454},
-      {"CIE 30.2 twin + opposite, right", hv::hvCIE30_2Standard, 7, false, true, false, 106, 163, 0, 34, -54},
+      {"CIE 30.2 twin + opposite, right", hv::hvCIE30_2Standard, 7, false, true, false, 106, 163, 0, 34, kLeftHeightX},
       {"CEN opposite with reserve, right", hv::hvCENStandard, 6, false, true, false, 116, 163, 0, 34, 0},
       {"BS10 opposite with reserve", hv::hvBS10Standard, 0, true, true, false, 118, 190, 120, 407, 0},
       {"BS10 twin", hv::hvBS10Standard, 1, false, true, false, 112, 190, 120, 407, 0},
@@ -139,7 +144,7 @@ TEST(RoadLayout, PicturesAndRoadRowsByStandardArrangementAndSide) {
   // stands 56 + 24 pixels outside the kerb at 114: at 36, then every 49.
   const FieldLayout both = Placed(hv::hvCIE30_2Standard, 7, true);
   EXPECT_EQ(both.fixtureLeft, 143);
-  EXPECT_EQ(both.height, (RangeLefts{-54, -54, -5, 44}));
+  EXPECT_EQ(both.height, kLeftHeights);
   EXPECT_EQ(both.spacingLefts, (RangeLefts{36, 36, 85, 134}));
   EXPECT_EQ(both.TabIndex(QStringLiteral("txtMinSpacing")), 23);
   // On the right it keeps the other side's place, past the pole at 368 + 80.

@@ -25,6 +25,7 @@
 #include "platform/widgets/number_field.h"
 #include "search_fixture.h"
 #include "support/scripted_presenter.h"
+#include "tests/support/interface_text_check.h"
 #include "varizove/search/class_queries.h"
 #include "varizove/services/help.h"
 #include "platform/widgets/help_window.h"
@@ -539,6 +540,16 @@ class RealCENQuery : public ConstraintsTab {
     QWidget* c = w.Control(QString::fromLatin1(name));
     return c && c->isVisible();
   }
+  // Situation A1, dry, traffic and ambient element 0: ME5.
+  static void AnswerME5(hv::cen::frmAssistantCEN& w) {
+    Click(w, "optSituation", 0);
+    Click(w, "cmdNextCh");
+    Click(w, "optA1WD", 0);
+    Click(w, "optTrafficA1", 0);
+    Click(w, "optLumA1", 0);
+    ASSERT_TRUE(Shows(w, "pnlME"));
+    Click(w, "cmdOkCh");
+  }
 };
 
 // F1 in the wizard, on any of its steps, opens its page of the program's help.
@@ -589,20 +600,12 @@ TEST_F(RealCENQuery, CancelChangesNothingAndOkOnME5MatchesItsCategory) {
   // Situation A1, dry, traffic and ambient element 0: ME5, which the file does
   // not hold: "Free" and a beep.
   ScriptedPresenter presenter;
-  Query(f, [](hv::cen::frmAssistantCEN& w) {
-    Click(w, "optSituation", 0);
-    Click(w, "cmdNextCh");
-    Click(w, "optA1WD", 0);
-    Click(w, "optTrafficA1", 0);
-    Click(w, "optLumA1", 0);
-    ASSERT_TRUE(Shows(w, "pnlME"));
-    Click(w, "cmdOkCh");
-  });
+  Query(f, AnswerME5);
   EXPECT_EQ(f.cboCategory->currentIndex(), 0);
   ASSERT_EQ(presenter.Requests().size(), 1u);  // the error's beep
   EXPECT_TRUE(std::holds_alternative<hv::testing::BeepRequest>(presenter.Requests()[0]));
   EXPECT_EQ(status.messages.back(),
-            std::make_pair(QStringLiteral("The constraints file has no category \"ME5\" for this standard"),
+            std::make_pair(QStringLiteral("The constraint file has no category \"ME5\" for this standard"),
                            int(mdlGlobal::kError)));
   // The fields keep what ME3b gave them.
   EXPECT_EQ(fields().mid(0, fields().size() - 2), before.mid(0, before.size() - 2));
@@ -615,6 +618,22 @@ TEST_F(RealCENQuery, CancelChangesNothingAndOkOnME5MatchesItsCategory) {
     EXPECT_FALSE(Shows(w, "pnlA1"));
     Click(w, "cmdCancelCh");
   });
+}
+
+// The category the file lacks is said in the interface's language, and the
+// text check of the program hears the status bar say it.
+TEST_F(RealCENQuery, ACategoryTheFileLacksIsToldInTheInterfacesLanguage) {
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("PT", HV_BIN_DIR).ok());
+  AssistantWindow& f = Load(Applicable(hv::hvCEN2004Standard));
+  ScriptedPresenter presenter;
+  Query(f, AnswerME5);
+  EXPECT_EQ(f.cboCategory->currentIndex(), 0);
+  ASSERT_FALSE(status.messages.empty());
+  EXPECT_EQ(status.messages.back(),
+            std::make_pair(QString::fromUtf8("O ficheiro de restrições não tem a categoria «ME5» para esta norma"),
+                           int(mdlGlobal::kError)));
+  delete form.data();
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
 }
 
 // The query over the constraint file the build delivers, as a new user has it.
@@ -632,15 +651,7 @@ TEST_F(DeliveredCENQuery, TheAssistantsMEClassSelectsItsCategory) {
     AssistantWindow& f = Load(Applicable(type));
     // Situation A1, dry, traffic and ambient element 0: ME5 (EN 13201-2:
     // L 0.5 cd/m2, Uo 0.35, Ul 0.4, TI 15 %, SR 0.5).
-    Query(f, [](hv::cen::frmAssistantCEN& w) {
-      Click(w, "optSituation", 0);
-      Click(w, "cmdNextCh");
-      Click(w, "optA1WD", 0);
-      Click(w, "optTrafficA1", 0);
-      Click(w, "optLumA1", 0);
-      ASSERT_TRUE(Shows(w, "pnlME"));
-      Click(w, "cmdOkCh");
-    });
+    Query(f, AnswerME5);
     EXPECT_EQ(f.cboCategory->currentText(), QStringLiteral("ME5")) << type;
     EXPECT_EQ(f.Row(Q::LAve).value->Value(), 0.5);
     EXPECT_EQ(f.Row(Q::Uo).value->Value(), 35);
@@ -724,7 +735,7 @@ TEST_F(ClassQueries, CancelUnknownClassesAndAFailedCreation) {
     ASSERT_EQ(presenter.Requests().size(), requests + 1);  // the error's beep
     EXPECT_TRUE(std::holds_alternative<hv::testing::BeepRequest>(presenter.Requests().back()));
     EXPECT_EQ(status.messages.back(),
-              std::make_pair(QStringLiteral("The constraints file has no category \"%1\" for this standard")
+              std::make_pair(QStringLiteral("The constraint file has no category \"%1\" for this standard")
                                  .arg(QString::fromLatin1(cls)),
                              int(mdlGlobal::kError)));
     const QStringList now = fields();

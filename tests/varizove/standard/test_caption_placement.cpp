@@ -7,6 +7,7 @@
 #include <string>
 
 #include "varizove/services/caption_placement.h"
+#include "varizove/services/field_clearance.h"
 
 namespace {
 
@@ -225,24 +226,26 @@ TEST(CaptionPlacement, ACaptionLeftWithoutAClearPlaceIsPlacedFirst) {
 }
 
 // The drawn pixels of a small picture: a ground of two colours with a
-// one-pixel line of a third colour down column 5 and a dot at (1,8). The
-// line and the dot, and every pixel beside them, belong to the drawing;
-// the two grounds, however they meet, do not.
-TEST(CaptionPlacement, DrawnPixelsAreWhatIsNoGroundAndTheirNeighbours) {
+// one-pixel line of a third colour down column 8 and a dot at (4,11). The
+// line and the dot, every pixel within two of them, and the picture's two
+// outer rows and columns belong to the drawing; the two grounds, however
+// they meet, do not.
+TEST(CaptionPlacement, DrawnPixelsAreWhatIsNoGroundTheirNeighboursAndTheEdge) {
   const QRgb sky = qRgb(90, 110, 140), ground = qRgb(70, 90, 60), line = qRgb(255, 255, 0);
-  QImage picture(10, 10, QImage::Format_RGB32);
+  QImage picture(16, 16, QImage::Format_RGB32);
   picture.fill(sky);
-  for (int y = 5; y < 10; ++y)
-    for (int x = 0; x < 10; ++x) picture.setPixel(x, y, ground);
-  for (int y = 0; y < 10; ++y) picture.setPixel(5, y, line);
-  picture.setPixel(1, 8, line);
+  for (int y = 8; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) picture.setPixel(x, y, ground);
+  for (int y = 0; y < 16; ++y) picture.setPixel(8, y, line);
+  picture.setPixel(4, 11, line);
   const QImage drawn = DrawnPixels(picture, {sky, ground});
   ASSERT_EQ(drawn.size(), picture.size());
-  for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 10; ++x) {
-      const bool byLine = x >= 4 && x <= 6;
-      const bool byDot = x <= 2 && y >= 7 && y <= 9;
-      EXPECT_EQ(drawn.pixel(x, y) != qRgb(0, 0, 0), byLine || byDot) << x << "," << y;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool byLine = x >= 6 && x <= 10;
+      const bool byDot = x >= 2 && x <= 6 && y >= 9 && y <= 13;
+      const bool byEdge = x < 2 || y < 2 || x >= 14 || y >= 14;
+      EXPECT_EQ(drawn.pixel(x, y) != qRgb(0, 0, 0), byLine || byDot || byEdge) << x << "," << y;
     }
 }
 
@@ -286,6 +289,72 @@ TEST(CaptionPlacement, ACaptionWithItsInkIsMeasuredOnTheDrawnPixels) {
     EXPECT_FALSE(box.intersects(field));
     for (const QPoint& p : c.ink) EXPECT_NE(placed[0].at.x() + p.x(), 60) << "a letter on the guide";
   }
+}
+
+// Fields kept off the drawing, on a picture 200 x 100 with one pole down
+// x = 100 from y = 10 to 90: a field is over it while its left or right edge
+// stands within two pixels of the line (the pole is drawn about 4 wide).
+TEST(FieldClearance, AFieldOverAPoleMovesTheLeastWayOffIt) {
+  FieldObstacles obstacles{QRect(0, 0, 200, 100), {QLineF(100, 10, 100, 90)}, {}, {}, {}};
+  const struct {
+    const char* name;
+    QRect field;
+    QPoint move;
+  } cases[] = {
+      // 40 wide from 70: its right edge at 109; off the pole starting at 103 to the
+      // right (+33) or ending at 96 to the left (-13): left, the shorter way.
+      {"mostly left of the pole", {70, 40, 40, 20}, {-13, 0}},
+      // From 95 to 134: to start at 103 (+8) or to end at 96 (-38).
+      {"mostly right of the pole", {95, 40, 40, 20}, {8, 0}},
+      // Ending at 96: it stays.
+      {"beside the pole", {57, 40, 40, 20}, {0, 0}},
+      // Below the pole's foot, clear of it: it stays.
+      {"under the pole's foot", {80, 93, 40, 5}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<QPoint> moves = KeepFieldsClear({{{c.field}, {}}}, obstacles);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], c.move);
+    EXPECT_FALSE(HidesDrawing(c.field.translated(moves[0]), {}, obstacles));
+  }
+}
+
+// A group moves as one: three fields 20 wide, 8 apart, over the pole at x =
+// 100; the pole may pass between two of them. Its own dimension line, and
+// the other fields, are never covered; another dimension line is gone round
+// where a short way allows.
+TEST(FieldClearance, AGroupMovesAsOneRoundThePoleItsLineAndTheOtherFields) {
+  FieldObstacles obstacles{QRect(0, 0, 200, 100), {QLineF(100, 10, 100, 90)}, {}, {}, {}};
+  // Fields at 85, 113 and 141, the pole under the first: all of them right
+  // of it from +18, all left from -64; from -8 to -10 the pole stands in the
+  // gap between the first two, which then end at 96 and start at 103 to 105.
+  const std::vector<QRect> three = {{85, 40, 20, 20}, {113, 40, 20, 20}, {141, 40, 20, 20}};
+  std::vector<QPoint> moves = KeepFieldsClear({{three, {}}}, obstacles);
+  ASSERT_EQ(moves.size(), 1u);
+  for (const QRect& field : three) EXPECT_FALSE(HidesDrawing(field.translated(moves[0]), {}, obstacles));
+  EXPECT_EQ(moves[0], QPoint(-8, 0));
+
+  // A field over its own line: a line across y = 50 under the field 30..69.
+  const FieldGroup onLine{{{30, 40, 40, 20}}, {QLineF(0, 50, 60, 50)}};
+  moves = KeepFieldsClear({onLine}, obstacles);
+  // Up to end at y 48 (-11 rows, as far as 22 columns) or down to start at
+  // 51 (+11), or right to start at 61 (+31): up comes first.
+  EXPECT_EQ(moves[0], QPoint(0, -11));
+
+  // The same, with a fixed field just above it: it goes down.
+  obstacles.fixed = {QRect(30, 20, 40, 20)};
+  moves = KeepFieldsClear({onLine}, obstacles);
+  EXPECT_EQ(moves[0], QPoint(0, 11));
+
+  // A field hiding nothing stays even over another line; one that finds no
+  // clear place within reach stays where it was laid out.
+  obstacles.fixed.clear();
+  obstacles.lines = {QLineF(0, 30, 200, 30)};
+  const FieldGroup overOther{{{30, 20, 40, 20}}, {}};
+  const FieldGroup nowhere{{{0, 0, 200, 100}}, {QLineF(0, 50, 200, 50)}};
+  moves = KeepFieldsClear({overOther, nowhere}, obstacles);
+  EXPECT_EQ(moves, (std::vector<QPoint>{{0, 0}, {0, 0}}));
 }
 
 }  // namespace

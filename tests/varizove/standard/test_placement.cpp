@@ -95,15 +95,16 @@ TEST(Placement, TwinAndOppositePlacesColumnOneOppositeButShowsOnlyColumnZero) {
 // the road, 101 to 104 left of it) has its setback field 3 pixels clear of
 // it on the reserve's side, 51 wide at its longest value, its top at 111,
 // 16 pixels over the setback line; its height field keeps its set's x (430 +
-// 24 on the right, 10 - 64 on the left) with its top at 243 - 8 - 13 - 21 =
-// 201, so that the caption under it ends 8 pixels above the near edge. The
+// 24 on the right, 10 pixels inside the picture on the left) with its top
+// at 243 - 8 - 13 - 21 = 201, so that the caption under it ends 8 pixels above the near edge. The
 // next arrangement puts the first side's fields back on their rows and
 // hides the twin pole's.
 TEST(Placement, TwinAndOppositeFieldsClearOfTheirLinesAndPoles) {
   struct Case {
     bool leftHand;
     int spacingX, twinSetbackX, twinHeightX;
-  } cases[] = {{true, 12 - 2 - 44, 381 + 3, 454}, {false, 470 + 2, 101 - 3 - 51, -54}};
+  } cases[] = {{true, 12 - 2 - 44, 381 + 3, 454},
+               {false, 470 + 2, 101 - 3 - 51, 10 - hv::roadpictures::kRoadPictureRoom}};
   for (const Case& c : cases) {
     Placed p = Place(In(hvCEN2004Standard, 8, c.leftHand));
     EXPECT_EQ(p.fields[kPole0].y, 125) << c.leftHand;

@@ -231,7 +231,9 @@ TEST_F(Window, CaptionsStandBesideTheirOwnFieldsAndReadOverTheDrawing) {
           for (const QString& field : owned[label->objectName()])
             if (fields.contains(field)) own = std::min(own, Apart(box, fields[field]));
           if (own != std::numeric_limits<double>::infinity()) {
-            EXPECT_GE(label->font().pointSizeF(), 7.0) << what << " printed too small to read";
+            // A point under the picture's own print at the least, as a reader still reads it.
+            EXPECT_GE(label->font().pointSizeF(), picture.font().pointSizeF() - 1 - 0.01)
+                << what << " printed too small to read";
             EXPECT_LE(own, kBeside) << what << " stands away from its field";
             const auto& mine = owned[label->objectName()];
             for (const auto& [field, area] : fields) {
