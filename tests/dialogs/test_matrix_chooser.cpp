@@ -212,8 +212,9 @@ TEST_F(Chooser, AFileChosenOverTheGroupsFileGivesItsOwnFlux) {
        {"L", "relative_2x10000lm.ies"}, 20.0f, 1.0f},
       {"lamp picked for the held relative file, then an absolute chosen", fileRecord("relative_2x10000lm.ies", 20.0f),
        {"L", "absolute_2400pi_lm.ies"}, ownAbsolute, 1.0f},
+      // The lamp names the source of an absolute file's light, not its amount.
       {"absolute chosen, then the lamp picked", fileRecord("relative_2x10000lm.ies", 20.0f),
-       {"absolute_2400pi_lm.ies", "L"}, 17.5f, 0.9f},
+       {"absolute_2400pi_lm.ies", "L"}, ownAbsolute, 0.9f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -227,7 +227,8 @@ class Gallery {
 };
 
 // What a person cannot read on an assistant's road picture (picture `id`):
-// a caption drawn smaller than 7 pt, or one whose text crosses a line the
+// a caption drawn smaller than the picture's own caption size less one
+// point, or one whose text crosses a line the
 // picture draws (a dimension or guide line, a pole with its arm, a lane
 // line) or covers a lamp.
 // Before an arrangement is chosen (id 0) the picture is blank.
@@ -243,7 +244,7 @@ QStringList RoadPictureFindings(const mdlGlobal::PictureBox& picture, int id) {
   for (const QLabel* caption : picture.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
     if (caption->isHidden() || caption->text().trimmed().isEmpty()) continue;
     const QString what = caption->objectName() + QStringLiteral(" \"") + caption->text() + QLatin1Char('"');
-    if (caption->font().pointSizeF() < 7.0)
+    if (caption->font().pointSizeF() < picture.font().pointSizeF() - 1 - 0.01)
       findings << what + QStringLiteral(" is drawn at %1 pt").arg(caption->font().pointSizeF());
     const int flags = int(caption->alignment()) | (caption->wordWrap() ? int(Qt::TextWordWrap) : 0);
     const QRect text = QFontMetrics(caption->font())

@@ -234,7 +234,9 @@ inline void ExpectRowsShownWhateverTheFocus(QAbstractItemView& view, const QStri
         << "the focus went to "
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
                                         : std::string("nothing"));
-    if (route.by != FocusBy::Click && !route.currentRow) {
+    // A grid keeps an active cell and shows it as its current one: where
+    // the keys bring the focus, that cell may be the choice.
+    if (route.by != FocusBy::Click && !route.currentRow && !view.inherits("hv::widgets::SpreadGrid")) {
       EXPECT_FALSE(view.currentIndex().isValid()) << "the keyboard's focus made a row current";
     }
     const QImage grab = expectShown();

@@ -48,10 +48,13 @@ QString WriteTwoGrids(const QString& file) {
   return file;
 }
 
-// The design view as it shows now, once the pending repaints have run.
+// The design view's drawing as it shows now, once the pending repaints have
+// run: inside the mark its keyboard focus draws along its edge, which comes
+// and goes with the focus, not with what is selected.
 QImage DesignPicture(varizove::vedEdiradur& w) {
   QApplication::processEvents();
-  return w.Children().design->vdDesign()->grab().toImage();
+  const QImage view = w.Children().design->vdDesign()->grab().toImage();
+  return view.copy(view.rect().adjusted(2, 2, -2, -2));
 }
 
 TEST_P(EndToEnd, ASelectedNodeShowsItsHighlightAndTheOneBeforeLosesIt) {
