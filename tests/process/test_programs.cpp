@@ -405,8 +405,12 @@ TEST(SmallProgramsProcess, TheCatalogueManagerRefusesAnotherCatalogueThatIsNoFil
   ASSERT_EQ(::mkfifo((account.Home() / "old.mdb").c_str(), 0600), 0);
   std::vector<fs::path> names{account.Home() / "old.mdb"};
   for (const hvtest::NoFileRow& row : table.Rows())
-    // The file dialog itself keeps a name that is no file, or a folder, to itself.
-    if (row.refusal != hv::FileRefusal::Missing && row.refusal != hv::FileRefusal::Folder) names.push_back(row.path);
+    // The file dialog itself keeps a name that is no file, or a folder, to
+    // itself; it does not hand back a name under /proc either (Return leaves
+    // it open), so that name is refused by the choice's own tests only.
+    if (row.refusal != hv::FileRefusal::Missing && row.refusal != hv::FileRefusal::Folder &&
+        row.path.string().rfind("/proc/", 0) != 0)
+      names.push_back(row.path);
   auto environment = account.Environment("xcb");
   environment["DISPLAY"] = screen.Display();
   ChildProcess child((kBin / "CatalogKeeper").string(), {}, environment, account.Output("keeper.txt"));
