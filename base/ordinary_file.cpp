@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <utility>
@@ -142,9 +143,13 @@ FileRefusal ReadPieces(const OrdinaryFile& file, std::uint64_t maxBytes,
 
 FileRefusal ReadWhole(const OrdinaryFile& file, std::uint64_t maxBytes, std::string& bytes) {
   bytes.clear();
+  // A file refused at open keeps the size it said: nothing is made room for.
+  if (!file.ok()) return file.refusal();
   FileRefusal refusal = FileRefusal::Unreadable;
   try {
-    bytes.reserve(static_cast<std::size_t>(file.size()));
+    // The size said at open is no promise: a file another program writes
+    // may say far more by now, and no more than the bound is ever kept.
+    bytes.reserve(static_cast<std::size_t>(std::min(file.size(), maxBytes)));
     refusal = ReadPieces(file, maxBytes, [&bytes](std::string_view piece) {
       bytes.append(piece);
       return true;

@@ -40,8 +40,12 @@ if [[ "${1:-}" == --ui ]]; then
   for program in "${ui[@]}"; do
     binary="$build/bin/$program"
     echo "== $program"
-    QT_QPA_PLATFORM=offscreen "$binary" --gtest_brief=1 || status=1
+    QT_QPA_PLATFORM=offscreen "$binary" --gtest_brief=1 --gtest_filter='-HelpRoom.*' || status=1
   done
+  # The help's room is tried on a laptop's screen, as ctest tries it.
+  echo "== EndToEndTests on a laptop's screen"
+  QT_QPA_PLATFORM="offscreen:configfile=$build/tests/varizove/screen-1366x768.json" "$build/bin/EndToEndTests" \
+    --gtest_brief=1 --gtest_filter='HelpRoom.*' || status=1
   exit "$status"
 fi
 cmake --build "$build"

@@ -20,23 +20,6 @@ QString PathText(const fs::path& file) { return QString::fromStdString(file.stri
 
 }  // namespace
 
-QString CopyTexts::Refused(const QString& file, hv::FileRefusal refusal, std::uint64_t bound) const {
-  QString why = unreadable;
-  switch (refusal) {
-    case hv::FileRefusal::Missing: why = missing; break;
-    case hv::FileRefusal::Denied: why = denied; break;
-    case hv::FileRefusal::Folder: why = isFolder; break;
-    case hv::FileRefusal::Pipe: why = pipe; break;
-    case hv::FileRefusal::Device: why = device; break;
-    case hv::FileRefusal::Socket: why = socket; break;
-    case hv::FileRefusal::Link: return link.arg(file);
-    case hv::FileRefusal::TooLarge: why = tooLarge.arg(static_cast<qulonglong>(bound / hv::kMiB)); break;
-    case hv::FileRefusal::None:
-    case hv::FileRefusal::Unreadable: break;
-  }
-  return readBecause.arg(file, why);
-}
-
 StagedCopies::~StagedCopies() {
   std::error_code ec;
   for (const auto& [folder, staging] : staging_) fs::remove_all(staging, ec);

@@ -42,6 +42,25 @@ struct CopyTexts {
   QString Refused(const QString& file, hv::FileRefusal refusal, std::uint64_t bound) const;
 };
 
+// Inline: the photometric headers' reader tells its refusals in these words
+// too, and is built without the copies.
+inline QString CopyTexts::Refused(const QString& file, hv::FileRefusal refusal, std::uint64_t bound) const {
+  QString why = unreadable;
+  switch (refusal) {
+    case hv::FileRefusal::Missing: why = missing; break;
+    case hv::FileRefusal::Denied: why = denied; break;
+    case hv::FileRefusal::Folder: why = isFolder; break;
+    case hv::FileRefusal::Pipe: why = pipe; break;
+    case hv::FileRefusal::Device: why = device; break;
+    case hv::FileRefusal::Socket: why = socket; break;
+    case hv::FileRefusal::Link: return link.arg(file);
+    case hv::FileRefusal::TooLarge: why = tooLarge.arg(static_cast<qulonglong>(bound / hv::kMiB)); break;
+    case hv::FileRefusal::None:
+    case hv::FileRefusal::Unreadable: break;
+  }
+  return readBecause.arg(file, why);
+}
+
 class StagedCopies {
  public:
   explicit StagedCopies(CopyTexts texts = {}) : texts_(std::move(texts)) {}

@@ -174,6 +174,25 @@ TEST_F(OrdinaryFiles, ALinkIsRefusedWhereOnlyAFileItselfIsTaken) {
   fs::remove_all(Dir().string() + "-moved");
 }
 
+// A file that says far more than its bound (a sparse file of 64 GB, as one
+// another program keeps growing says by the time it is opened) is refused
+// without room being made for what it says: an allocator that cannot give
+// 64 GB ends the program rather than fail the request.
+TEST_F(OrdinaryFiles, AFileRefusedForItsSizeIsGivenNoRoom) {
+  const fs::path huge = Named("huge.mdb");
+  WriteText(huge, "");
+  fs::resize_file(huge, std::uintmax_t{64} << 30);
+  std::string bytes;
+  const hv::OrdinaryFile opened = hv::OrdinaryFile::Open(huge, 1000);
+  EXPECT_EQ(opened.refusal(), FileRefusal::TooLarge);
+  EXPECT_EQ(hv::ReadWhole(opened, 1000, bytes), FileRefusal::TooLarge);
+  EXPECT_LT(bytes.capacity(), 1000000u);
+  // Opened within a larger bound than the read's, the read's bound holds.
+  fs::resize_file(huge, 5000);
+  EXPECT_EQ(hv::ReadWhole(hv::OrdinaryFile::Open(huge, 10000), 1000, bytes), FileRefusal::TooLarge);
+  EXPECT_TRUE(bytes.empty());
+}
+
 // A copy takes the file a piece at a time, in order, and stops at the bound
 // or when the taker cannot take more.
 TEST_F(OrdinaryFiles, PiecesComeInOrderAndStopAtTheBoundOrTheTaker) {

@@ -72,7 +72,8 @@ TEST_F(Tabs, ASelectionByCodeReportsTheKeyOfTheTabBeingSelected) {
   ASSERT_TRUE(tabs_.Select("CONSTRAINTS").ok());
   EXPECT_EQ(Reported(), QStringList{"CONSTRAINTS"});
   EXPECT_EQ(tabs_.Select("NEW"), kUnknownName);
-  EXPECT_EQ(tabs_.AddTab("CFG", "again", new QLabel), kWrongKind);
+  QLabel refused;  // a page refused stays its giver's
+  EXPECT_EQ(tabs_.AddTab("CFG", "again", &refused), kWrongKind);
   ASSERT_TRUE(tabs_.SetCaption("FIXTURES", "Luminaires").ok());
   EXPECT_EQ(*tabs_.Caption("FIXTURES"), "Luminaires");
   EXPECT_EQ(tabs_.Keys(), (QStringList{"CFG", "FIXTURES", "CONSTRAINTS"}));

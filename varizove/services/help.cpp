@@ -103,11 +103,14 @@ bool ModalWatch::eventFilter(QObject* watched, QEvent* event) {
 class HandBack : public QObject {
  public:
   explicit HandBack(QObject* parent) : QObject(parent) {}
+  // It watches its parent, the help window: compared as that object, not
+  // through the help's own pointer, which must not be read as a help window
+  // while the window is being destroyed (its hide comes then too).
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize && watched == State().window &&
-        static_cast<QResizeEvent*>(event)->size() != State().placed)
+    if (watched != parent()) return false;
+    if (event->type() == QEvent::Resize && static_cast<QResizeEvent*>(event)->size() != State().placed)
       State().wanted = static_cast<QResizeEvent*>(event)->size();
-    if (event->type() != QEvent::Hide || watched != State().window || State().restanding) return false;
+    if (event->type() != QEvent::Hide || State().restanding) return false;
     const QPointer<QWidget> anchor = Anchor();
     if (!anchor || !anchor->isVisible()) return false;
     anchor->activateWindow();
