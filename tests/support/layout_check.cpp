@@ -40,6 +40,7 @@
 #include "platform/widgets/data_grid_painter.h"
 #include "platform/widgets/number_field.h"
 #include "support/picture_folder.h"
+#include "support/text_places.h"
 
 namespace hvtest::layout {
 
@@ -462,70 +463,8 @@ QStringList TypedFindings(QWidget& window) {
   return findings;
 }
 
-namespace {
-
-// A paint device that keeps each text drawn on it with the box it takes,
-// and draws nothing.
-class TextPlaces final : public QPaintDevice {
- public:
-  struct Drawn {
-    QString text;
-    QRectF box;
-  };
-  std::vector<Drawn> drawn;
-  QPaintEngine* paintEngine() const override { return &engine_; }
-
- protected:
-  int metric(PaintDeviceMetric metric) const override {
-    switch (metric) {
-      case PdmWidth:
-      case PdmHeight:
-        return 10000;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY:
-        return 96;
-      case PdmDepth:
-        return 32;
-      case PdmDevicePixelRatio:
-        return 1;
-      case PdmDevicePixelRatioScaled:
-        return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-      default:
-        return 1000;
-    }
-  }
-
- private:
-  class Engine final : public QPaintEngine {
-   public:
-    explicit Engine(std::vector<Drawn>& drawn) : QPaintEngine(QPaintEngine::AllFeatures), drawn_(drawn) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override {
-      if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawTextItem(const QPointF& p, const QTextItem& item) override {
-      const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-      drawn_.push_back({item.text(), transform_.mapRect(box)});
-    }
-    Type type() const override { return QPaintEngine::User; }
-
-   private:
-    std::vector<Drawn>& drawn_;
-    QTransform transform_;
-  };
-  mutable Engine engine_{drawn};
-};
-
-}  // namespace
-
 QStringList GridTextFindings(QTableView& view) {
-  TextPlaces places;
+  hvtest::TextPlaces places;
   view.render(&places);
   QStringList findings;
   const QString name = Name(view);
@@ -533,8 +472,8 @@ QStringList GridTextFindings(QTableView& view) {
   QHeaderView* header = view.horizontalHeader();
   // The texts drawn inside `box` (in the view's coordinates).
   const auto within = [&](const QRect& box) {
-    std::vector<const TextPlaces::Drawn*> found;
-    for (const TextPlaces::Drawn& d : places.drawn)
+    std::vector<const hvtest::TextPlaces::Drawn*> found;
+    for (const hvtest::TextPlaces::Drawn& d : places.drawn)
       if (box.contains(d.box.center().toPoint())) found.push_back(&d);
     return found;
   };

@@ -16,6 +16,7 @@
 #include "platform/report/page_model.h"
 #include "platform/report/report.h"
 #include "platform/report/table_fit.h"
+#include "support/text_places.h"
 
 namespace hvtest::layout {
 
@@ -219,65 +220,16 @@ QStringList AmbiguousNames(const hv::report::Document& document, const QStringLi
   return findings;
 }
 
-namespace {
-
-// A paint device that keeps the texts drawn on it and draws nothing.
-class TextRecorder final : public QPaintDevice {
- public:
-  QStringList texts;
-  QPaintEngine* paintEngine() const override { return &engine_; }
-
- protected:
-  int metric(PaintDeviceMetric metric) const override {
-    switch (metric) {
-      case PdmWidth:
-      case PdmHeight:
-        return 10000;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY:
-        return 96;
-      case PdmDepth:
-        return 32;
-      case PdmDevicePixelRatio:
-        return 1;
-      case PdmDevicePixelRatioScaled:
-        return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-      default:
-        return 1000;
-    }
-  }
-
- private:
-  class Engine final : public QPaintEngine {
-   public:
-    explicit Engine(QStringList& texts) : QPaintEngine(QPaintEngine::AllFeatures), texts_(texts) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawTextItem(const QPointF&, const QTextItem& item) override { texts_ << item.text(); }
-    Type type() const override { return QPaintEngine::User; }
-
-   private:
-    QStringList& texts_;
-  };
-  mutable Engine engine_{texts};
-};
-
-}  // namespace
-
 QStringList DrawnTexts(const hv::report::PictureItem& picture) {
   if (!picture.style->picture) return {};
-  TextRecorder recorder;
+  hvtest::TextPlaces recorder;
   QPainter painter(&recorder);
   QPicture recording(*picture.style->picture);
   recording.play(&painter);
   painter.end();
-  return recorder.texts;
+  QStringList texts;
+  for (const hvtest::TextPlaces::Drawn& drawn : recorder.drawn) texts << drawn.text;
+  return texts;
 }
 
 QRectF DefaultFrame() {
