@@ -14,6 +14,10 @@ namespace hv::report {
 // widest row the reports lay out (the solution lists' rule), short of the
 // print width so that no table runs flush with the page footer's frame.
 inline constexpr int kContentWidth = 10368;
+// Where the project report's page header rule ends, in twips from the left
+// margin: a table printed under it that is fitted to the page ends there, as
+// the page's column does.
+inline constexpr int kRuledWidth = 10233;
 
 struct FitColumn {
   double least = 0;   // what must show whole: a caption, a figure, the longest word

@@ -276,15 +276,27 @@ QStringList DocumentFindings(const hv::report::Document& document, const QRectF&
     for (const QString& finding : PageFindings(page, shortenedCaptions)) findings << number + finding;
     std::map<QString, std::set<QString>> headersHere;
     std::set<QString> listsHere;
+    // The luminaire groups' tables are fitted to the page header's rule, so
+    // that they end where the page's column does; every other block keeps
+    // to the content's width.
+    double ruleEnd = 0;
+    for (const hv::report::PageItem& any : page.items)
+      if (const auto* line = std::get_if<hv::report::LineItem>(&any);
+          line && hv::report::SourceOf(any).bandKind == hv::report::BandKind::PageHeader &&
+          line->from.y() == line->to.y())
+        ruleEnd = std::max({ruleEnd, line->from.x(), line->to.x()});
     for (const hv::report::PageItem& any : page.items) {
       const hv::report::ItemSource& source = hv::report::SourceOf(any);
-      // The page footer frames the page; every other block keeps to the
-      // content's width.
-      if (const double right = RightEdge(any, *measurer);
-          source.bandKind != hv::report::BandKind::PageFooter && right > content + kSlack)
-        findings << number + Where(source) + QStringLiteral(" ends %1 twips past the content's width (%2)")
-                                               .arg(std::lround(right - content))
-                                               .arg(hv::report::kContentWidth);
+      const bool ruled = ruleEnd > 0 && source.report.startsWith(QLatin1String("rptGroup"));
+      const double right = ruled ? ruleEnd : content;
+      // The page footer frames the page.
+      if (const double end = RightEdge(any, *measurer);
+          source.bandKind != hv::report::BandKind::PageFooter && end > right + kSlack)
+        findings << number + Where(source) +
+                        QStringLiteral(" ends %1 twips past the %2 (%3)")
+                            .arg(std::lround(end - right))
+                            .arg(ruled ? QStringLiteral("page header's rule") : QStringLiteral("content's width"))
+                            .arg(std::lround(right - frame.left()));
       const auto* text = std::get_if<TextItem>(&any);
       if (!text || text->text.trimmed().isEmpty()) continue;
       if (source.bandKind == hv::report::BandKind::GroupHeader)

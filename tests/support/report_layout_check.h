@@ -36,8 +36,9 @@ QRectF DefaultFrame();
 
 // Every finding on every page of `document` (each line starting with its
 // page's number), besides: a text whose ink passes `frame`, a block (a
-// text, a rule, a shape, a picture) that ends past the content's width
-// from the frame's left (the page footer aside, which frames the page),
+// text, a rule, a shape, a picture) that ends past the content's width from
+// the frame's left, or, in a luminaire group's table, past the page header's
+// rule (the page footer aside, which frames the page),
 // and a list whose rows go on to a page without the column captions (the
 // group headers) they printed under on the page before.
 QStringList DocumentFindings(const hv::report::Document& document, const QRectF& frame = DefaultFrame(),

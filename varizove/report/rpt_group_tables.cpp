@@ -413,7 +413,7 @@ void PlaceColumns(const std::vector<Placed>& placed, const std::vector<double>& 
 }
 
 // Every column as wide as its caption and its widest figure need, the
-// matrix name as wide as the longest, within the page's content width: the
+// matrix name as wide as the longest, within the page header's rule: the
 // layout's widths where the page has room for them.
 void FitToPage(const report::Report& section, const std::vector<Placed>& placed,
                const std::vector<QStringList>& texts, const Spanning& spans) {
@@ -429,7 +429,7 @@ void FitToPage(const report::Report& section, const std::vector<Placed>& placed,
     const double value = std::ceil(widest) + (name ? kTextInset + kCaptionRoom : kFigureRoom);
     columns.push_back({name ? caption : std::max(caption, value), std::max(caption, value), double(p.column.width)});
   }
-  const double room = std::min(section.PrintWidth(), report::kContentWidth) - placed.front().column.left;
+  const double room = std::min(section.PrintWidth(), report::kRuledWidth) - placed.front().column.left;
   PlaceColumns(placed, report::FitColumns(columns, room), spans);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/project/project.h"
 #include "engine/standards/standard_project.h"
+#include "platform/report/table_fit.h"
 #include "varizove/services/app_state.h"
 
 namespace hv::reports {
@@ -91,7 +92,7 @@ rptProject::rptProject(SectionContext context) : Section(QStringLiteral("rptProj
 
   Band& pageHeader = AddBand(BandKind::PageHeader, QStringLiteral("PageHeader"), 285);
   auto& project = pageHeader.Add<Label>(QStringLiteral("lblProject"), 28, 14, 737, 227);
-  pageHeader.Add<Line>(QStringLiteral("Line7")).SetPoints(43, 255, 10233, 255);
+  pageHeader.Add<Line>(QStringLiteral("Line7")).SetPoints(43, 255, report::kRuledWidth, 255);
   auto& shortDescription = pageHeader.Add<Field>(QStringLiteral("txtShortDescription"), 808, 14, 4464, 227);
   auto& fileLabel = pageHeader.Add<Label>(QStringLiteral("lblFilename"), 5386, 14, 836, 227);
   auto& file = pageHeader.Add<Field>(QStringLiteral("txtFilename"), 6265, 14, 3940, 227);
