@@ -148,6 +148,20 @@ Outcome Database::Start(std::string_view head, std::uintmax_t size) {
   MdbHandle* mdb = mdb_open_buffer(handle_->bytes.data(), handle_->bytes.size(), MDB_NOFLAGS);
   if (!mdb) return refuse("cannot be opened as an Access database");
   handle_->mdb = mdb;
+  // The list of tables is itself a table, defined on page 2, whose rows
+  // libmdb fetches through its map of pages as it reads the list: a map of
+  // no bytes (a null pointer to libmdb) would be read there, so the
+  // definition is read and its map looked at first, as the list's read would.
+  MdbCatalogEntry objects{};
+  objects.mdb = mdb;
+  objects.object_type = MDB_TABLE;
+  objects.table_pg = 2;
+  std::strcpy(objects.object_name, "MSysObjects");
+  {
+    const std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> list(mdb_read_table(&objects), mdb_free_tabledef);
+    if (!list || !list->usage_map || list->map_sz == 0)
+      return refuse("is damaged: its list of tables cannot be read");
+  }
   if (!mdb_read_catalog(mdb, MDB_TABLE))
     return refuse("is damaged: its list of tables cannot be read");
   return {};

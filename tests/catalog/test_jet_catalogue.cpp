@@ -171,6 +171,17 @@ TEST(JetReader, RefusesTruncatedAndDamagedFiles) {
          b[rowStarts + 5] = b[rowStarts + 3];
        },
        "the table hvFixture has no map of its pages"},
+      // The list of tables (MSysObjects, defined on page 2) pointed at that
+      // row for its own map: libmdb would read the map as it lists the tables.
+      {"list of tables with a usage map of no bytes",
+       [&](std::string& b) {
+         const std::size_t rowStarts = 4096 + 0x0E, listMap = 2 * 4096 + 55;
+         b[rowStarts + 4] = b[rowStarts + 2];
+         b[rowStarts + 5] = b[rowStarts + 3];
+         ASSERT_EQ(b[listMap + 1], 1) << "the list's map is on page 1";
+         b[listMap] = 2;
+       },
+       "is damaged: its list of tables cannot be read"},
       {"row offset beyond the page",
        [&](std::string& b) {
          b[fixtureData + 14] = '\xFF';
