@@ -168,7 +168,15 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
       ShowBox(error, kTitle, hv::widgets::MessageIcon::Error);
       return error;
     }
-    if (read->inclination) fields.incLabo.text = QString::number(*read->inclination);
+    if (read->inclination) {
+      // An inclination the field would refuse typed is refused from the file too.
+      if (const auto refusal = ValueRefusal(*read->inclination, kInclinationRange, texts_.Text(416).trimmed(), &texts_)) {
+        const QString error = dir + name + QStringLiteral(": ") + *refusal;
+        ShowBox(error, kTitle, hv::widgets::MessageIcon::Error);
+        return error;
+      }
+      fields.incLabo.text = QString::number(static_cast<int>(*read->inclination));
+    }
     if (read->tiltRefused) {
       message = texts_.Text(9439);
       fields.ClearImportFiles();

@@ -145,7 +145,7 @@ HeaderRead ReadCIB(const QString& folder, const QString& file) {
     return read;
   }
   // Whole degrees, halves to even (the default rounding mode).
-  const int inclination = static_cast<int>(std::nearbyint(matrix->InclinationInLaboratory()));
+  const double inclination = std::nearbyint(static_cast<double>(matrix->InclinationInLaboratory()));
   matrix.reset();
   HeaderRead read = FirstLines(folder, file, 8);
   read.inclination = inclination;

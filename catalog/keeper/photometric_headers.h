@@ -36,7 +36,8 @@ inline constexpr const char* kTiltRefused = "!! Bad file , TILT=NONE required !!
 
 // What a header reader gives the tab: the lines for the description list (as
 // read, CP1252), the message-line text, whether an IES file was refused for
-// its tilt line, and for CIBSE the laboratory inclination in whole degrees.
+// its tilt line, and for CIBSE the laboratory inclination as the file gives
+// it, rounded to whole degrees (the tab refuses one its field does not take).
 // `error` holds the description of a failure (a file that cannot be opened,
 // an engine refusal); the lines read before it stay. `refusal` tells why a
 // file was not read at all.
@@ -44,7 +45,7 @@ struct HeaderRead {
   QStringList lines;
   QString message;
   bool tiltRefused = false;
-  std::optional<int> inclination;
+  std::optional<double> inclination;
   std::optional<QString> error;
   hv::FileRefusal refusal = hv::FileRefusal::None;
 };

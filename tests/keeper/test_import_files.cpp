@@ -217,6 +217,44 @@ TEST(KeeperImportTab, TiltRefusalKeepsImportClosedUntilAnotherFile) {
   EXPECT_EQ(tab->message, "");
 }
 
+// A CIBSE file's laboratory inclination fills the field, rounded to whole
+// degrees, when the field would take it typed; beyond its -90 to 90 degrees
+// (or beyond any whole number) the file is refused, naming it and the range.
+TEST(KeeperImportTab, ACibseInclinationTheFieldWouldRefuseRefusesTheFile) {
+  TabFixture f;
+  hv::testing::ScriptedPresenter presenter;
+  const std::string tilted = hvtest::ReadAll(HV_TEST_DATA "/catalog/headers/tilted.cib");
+  const std::string::size_type at = tilted.find("\n15\n");
+  ASSERT_NE(at, std::string::npos);
+  struct Case {
+    const char* inclination;
+    const char* field;  // empty: refused
+  };
+  const Case cases[] = {{"15", "15"},   {"-90", "-90"}, {"90", "90"},  {"89.6", "90"}, {"-90.4", "-90"},
+                        {"90.6", ""},   {"91", ""},     {"-91", ""},   {"1e6", ""},    {"3e31", ""},
+                        {"033333333333333333333333333333333", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.inclination);
+    std::string file = tilted;
+    file.replace(at + 1, 2, c.inclination);
+    f.temp.Write("source/lum.cib", file);
+    auto tab = f.Tab(true, "CIB");
+    if (!*c.field) presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    const auto refused = tab->ChooseFile("lum.cib");
+    if (*c.field) {
+      ASSERT_FALSE(refused) << refused->toStdString();
+      EXPECT_EQ(tab->fields.incLabo.text, c.field);
+    } else {
+      ASSERT_TRUE(refused);
+      // The box says it, as an error.
+      EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, *refused);
+      EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().icon, hv::widgets::MessageIcon::Error);
+      EXPECT_TRUE(refused->contains("lum.cib")) << refused->toStdString();
+      EXPECT_TRUE(refused->contains("-90 to 90")) << refused->toStdString();
+    }
+  }
+}
+
 TEST(KeeperImportTab, MatPostsAndTheLockRule) {
   TabFixture f;
   auto tab = f.Tab(false, "MAT");
