@@ -1207,6 +1207,41 @@ TEST_F(MainWindowInput, ImportDbTellsARefusedCopyInTheUsersLanguage) {
   }
 }
 
+// A CIBSE file clicked in the list whose laboratory inclination the field
+// would refuse typed: the real error box names the file and the range, and
+// the inclination field keeps nothing of it.
+TEST_F(MainWindowInput, ImportFilesRefusesACibseInclinationOutsideItsField) {
+  std::filesystem::create_directories(dir_.Path() / "source");
+  std::string cibse = keeper_test::ReadText(HV_TEST_DATA "/catalog/headers/tilted.cib");
+  const std::string::size_type at = cibse.find("\n15\n");
+  ASSERT_NE(at, std::string::npos);
+  cibse.replace(at + 1, 2, "3e31");
+  dir_.Write("source/far.cib", cibse);
+  auto w = Shown(FrmMain::ImportFiles);
+  TabImportFiles& tab = w->ImportFilesTab();
+  QComboBox& formats = tab.FormatList();
+  const int cib = formats.findText("CIB");
+  ASSERT_GE(cib, 0);
+  formats.setFocus();
+  while (formats.currentIndex() < cib) QTest::keyClick(&formats, Qt::Key_Down);
+  tab.SetFolder(QString::fromStdString(dir_.File("source")));
+  auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
+  ASSERT_EQ(files->count(), 1);
+  {
+    RealBoxes boxes;
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(QString::fromStdString(dir_.File("source")) + "/far.cib: "))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains("is out of range; it takes a number from -90 to 90"))
+        << boxes.texts[0].toStdString();
+    ASSERT_EQ(boxes.pictures.size(), 1);
+    keeper_test::SavePicture(boxes.pictures[0], QStringLiteral("keeper_import_files_inclination_refused.png"));
+  }
+  EXPECT_NE(tab.findChild<QLineEdit*>("txtIncLabo")->text(), "3e31");
+  EXPECT_FALSE(tab.ImportButton().isEnabled());
+}
+
 // Import Files on a lamp the catalogue does not know: an LDF of 5 (every
 // result five times brighter than the lamp can be) is refused by field and
 // range before anything is written; mended, the luminaire is imported.
