@@ -40,6 +40,9 @@ TEST(NamedFiles, EveryReaderAnswersAtOnceForWhatIsNoFileAndReadsNoMoreThanItsBou
     std::uint64_t bound;
     // True when the reader answered as for a file it cannot use.
     std::function<bool(const fs::path&)> refuses;
+    // Whether a file of zeros is a file of its kind: read whole by a reader
+    // that outruns its writer, the growing file is one.
+    bool zerosRead = false;
   };
   const auto qt = [](const fs::path& path) { return QFile::decodeName(path.c_str()); };
   const Reader readers[] = {
@@ -61,7 +64,9 @@ TEST(NamedFiles, EveryReaderAnswersAtOnceForWhatIsNoFileAndReadsNoMoreThanItsBou
          // What cannot be read gives the one default template, named by no file.
          const auto templates = hv::lifecycle::LoadTemplates(path);
          return templates && templates->Count() == 1 && templates->FileName().empty();
-       }},
+       },
+       // A count of none, in the layout before the marker, and bytes after it.
+       true},
       {"palette", hv::kMaxSettingsFileBytes,
        [](const fs::path& path) { return !hv::palette::ReadPalette(path).has_value(); }},
   };
@@ -75,7 +80,8 @@ TEST(NamedFiles, EveryReaderAnswersAtOnceForWhatIsNoFileAndReadsNoMoreThanItsBou
       {
         // Refused within a second; the guard only ends a run that hangs.
         const hvtest::HangGuard guard(std::string(reader.what) + " reading a " + row.what, 30s);
-        EXPECT_TRUE(reader.refuses(row.path));
+        const bool refused = reader.refuses(row.path);
+        EXPECT_TRUE(refused || (row.growing && reader.zerosRead));
       }
       const std::uint64_t most = (row.endless ? reader.bound : 0) + 256u * 1024u;
       EXPECT_LT(hvtest::BytesReadSoFar() - before, most);
