@@ -4,8 +4,8 @@
 # undefined behaviour fails the test that meets it. Arguments go to ctest
 # (e.g. -R StorageTests: an entry is a test program, or a few suites of one);
 # --ui instead builds and runs only the user interface's test programs, as CI
-# does. CMAKE_BUILD_PARALLEL_LEVEL
-# and CTEST_PARALLEL_LEVEL set the parallelism (default: every core).
+# does. CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL set the
+# parallelism (default: every core).
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$top/build-sanitize"

@@ -60,6 +60,16 @@ inline void MakeCatalogue(const std::filesystem::path& path, const std::string& 
   ASSERT_EQ(rc, SQLITE_OK) << error;
 }
 
+// The hand-made tilted CIBSE file of the header tests with its laboratory
+// inclination (its line "15") written as `inclination`.
+inline std::string CibseInclinedAt(const std::string& inclination) {
+  std::string file = ReadText(std::filesystem::path(HV_TEST_DATA) / "catalog/headers/tilted.cib");
+  const std::string::size_type at = file.find("\n15\n");
+  EXPECT_NE(at, std::string::npos) << "the inclination's line";
+  if (at != std::string::npos) file.replace(at + 1, 2, inclination);
+  return file;
+}
+
 // A new catalogue at `path` holding the small catalogue's rows.
 inline void MakeSmallCatalogue(const std::filesystem::path& path) {
   MakeCatalogue(path, "keeper/small_catalogue.sql");

@@ -1212,11 +1212,7 @@ TEST_F(MainWindowInput, ImportDbTellsARefusedCopyInTheUsersLanguage) {
 // the inclination field keeps nothing of it.
 TEST_F(MainWindowInput, ImportFilesRefusesACibseInclinationOutsideItsField) {
   std::filesystem::create_directories(dir_.Path() / "source");
-  std::string cibse = keeper_test::ReadText(HV_TEST_DATA "/catalog/headers/tilted.cib");
-  const std::string::size_type at = cibse.find("\n15\n");
-  ASSERT_NE(at, std::string::npos);
-  cibse.replace(at + 1, 2, "3e31");
-  dir_.Write("source/far.cib", cibse);
+  dir_.Write("source/far.cib", keeper_test::CibseInclinedAt("3e31"));
   auto w = Shown(FrmMain::ImportFiles);
   TabImportFiles& tab = w->ImportFilesTab();
   QComboBox& formats = tab.FormatList();

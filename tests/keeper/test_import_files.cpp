@@ -223,9 +223,6 @@ TEST(KeeperImportTab, TiltRefusalKeepsImportClosedUntilAnotherFile) {
 TEST(KeeperImportTab, ACibseInclinationTheFieldWouldRefuseRefusesTheFile) {
   TabFixture f;
   hv::testing::ScriptedPresenter presenter;
-  const std::string tilted = hvtest::ReadAll(HV_TEST_DATA "/catalog/headers/tilted.cib");
-  const std::string::size_type at = tilted.find("\n15\n");
-  ASSERT_NE(at, std::string::npos);
   struct Case {
     const char* inclination;
     const char* field;  // empty: refused
@@ -235,9 +232,7 @@ TEST(KeeperImportTab, ACibseInclinationTheFieldWouldRefuseRefusesTheFile) {
                         {"033333333333333333333333333333333", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inclination);
-    std::string file = tilted;
-    file.replace(at + 1, 2, c.inclination);
-    f.temp.Write("source/lum.cib", file);
+    f.temp.Write("source/lum.cib", keeper_test::CibseInclinedAt(c.inclination));
     auto tab = f.Tab(true, "CIB");
     if (!*c.field) presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     const auto refused = tab->ChooseFile("lum.cib");
