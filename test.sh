@@ -14,9 +14,15 @@ case "${1:-}" in
   --sanitize) shift; scripts/deps.sh; exec scripts/sanitize.sh "$@" ;;
   *) echo "usage: $0 [--sanitize [ctest arguments]]" >&2; exit 2 ;;
 esac
-scripts/deps.sh
-scripts/build.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
-scripts/sanitize.sh --ui
-scripts/tsan.sh
-scripts/fuzz.sh
+# Each stage says how long it took, so that a run's time can be told apart.
+stage() {
+  local start=$SECONDS
+  "$@"
+  echo "== stage '$*' took $((SECONDS - start)) s"
+}
+stage scripts/deps.sh
+stage scripts/build.sh
+stage ctest --test-dir build --output-on-failure -j "$(nproc)"
+stage scripts/sanitize.sh --ui
+stage scripts/tsan.sh
+stage scripts/fuzz.sh

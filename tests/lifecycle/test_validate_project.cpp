@@ -1,5 +1,7 @@
 // The project check before a calculating mode: exact lines, their order and
 // the two flags, on real engine projects.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "base/ordinary_file.h"
 #include "engine/hvcompute.h"
 #include "texts/textlib.h"
 #include "varizove/lifecycle/checks/validate_project.h"
@@ -372,6 +375,15 @@ TEST_F(ValidateProjectTest, AFileWithoutPhotometryIsNamedWithItsGroup) {
     EXPECT_EQ(found.messages, refused);
     EXPECT_TRUE(found.errors);
   }
+  // A file far larger than any photometry (one another program has been
+  // writing, say) and a pipe by the file's name are there too, and are no
+  // photometric files either; nothing waits for the pipe's writer.
+  std::filesystem::resize_file(file, hv::kMaxPhotometryBytes + 1);
+  EXPECT_EQ(Validate().messages, refused);
+  std::filesystem::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_EQ(Validate().messages, refused);
+  std::filesystem::remove(file);
   std::ofstream(file, std::ios::binary | std::ios::trunc) << table;
   EXPECT_EQ(Validate().messages, "");
 }

@@ -68,11 +68,22 @@ TEST(NamedFiles, EveryReaderAnswersAtOnceForWhatIsNoFileAndReadsNoMoreThanItsBou
        // A count of none, in the layout before the marker, and bytes after it.
        true},
       {"palette", hv::kMaxSettingsFileBytes,
-       [](const fs::path& path) { return !hv::palette::ReadPalette(path).has_value(); }},
+       [](const fs::path& path) { return !hv::palette::ReadPalette(path).has_value(); },
+       // A palette has no header: its first 68 bytes of zeros are 17 black colours.
+       true},
   };
   for (const Reader& reader : readers) {
     const fs::path folder = temp.Path() / std::to_string(&reader - readers);
     fs::create_directory(folder);
+    {
+      // What the reader says of a file of zeros, the file another program
+      // writes as a reader that outruns the writer finds it: stated above.
+      SCOPED_TRACE(std::string(reader.what) + " of a file of zeros");
+      const fs::path zeros = folder / "zeros";
+      std::ofstream(zeros).close();
+      fs::resize_file(zeros, 2 * hv::kMiB);
+      EXPECT_EQ(reader.refuses(zeros), !reader.zerosRead);
+    }
     hvtest::NoFileTable table(folder, reader.bound);
     for (const hvtest::NoFileRow& row : table.Rows()) {
       SCOPED_TRACE(std::string(reader.what) + " of a " + row.what);

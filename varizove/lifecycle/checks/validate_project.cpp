@@ -53,8 +53,17 @@ bool ReadsAsPhotometry(const hv::Fixture& fixture, const hv::Text& file) {
          matrix->Read().ok();
 }
 
-bool IsReadableFile(const std::string& name) {
-  return hv::OrdinaryFile::Open(name, hv::kMaxPhotometryBytes).ok();
+// A name that leads to no file, or to a folder, or to one the user may not
+// read, is a file that can't be found; a pipe, a device or a file far larger
+// than any photometry (one another program keeps writing, say) is there, and
+// is refused below as no photometric file.
+bool IsMissingFile(const std::string& name) {
+  switch (hv::OrdinaryFile::Open(name, hv::kMaxPhotometryBytes).refusal()) {
+    case hv::FileRefusal::Missing:
+    case hv::FileRefusal::Folder:
+    case hv::FileRefusal::Denied: return true;
+    default: return false;
+  }
 }
 
 class Writer {
@@ -215,7 +224,7 @@ hv::Status CheckGroup(const hv::GroupsLuminaires& groups, std::int32_t configura
     // The calculation would stop at the file with no name to show: the file
     // is looked for here, and named.
     HV_ASSIGN(const hv::Text file, fixture->Filename());
-    if (!IsEmpty(file) && !IsReadableFile(hv::Utf16ToUtf8(*file)))
+    if (!IsEmpty(file) && IsMissingFile(hv::Utf16ToUtf8(*file)))
       HV_TRY(out.GroupLine(kError, configuration, id, kNoPhotometricFile, Quoted(*file)));
     // A file that is there but is no photometric file of the luminaire's
     // format would stop the calculation with its cause alone.
