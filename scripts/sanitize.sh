@@ -37,9 +37,10 @@ if [[ "${1:-}" == --ui ]]; then
   # (main window, dialogs, end to end, widgets, the programs as processes:
   # UI in tests/CMakeLists.txt), each entry a whole test program or a few of
   # its suites, as one process, so that a use after free in a window fails
-  # the run. The report's wait window and the PDF written off the window's
-  # thread under its progress window (ProjectReportTests, LifecycleTests) are
-  # among them.
+  # the run; the keys and the help on a desktop with a window manager, as
+  # ctest runs them. The report's wait window and the PDF written off the
+  # window's thread under its progress window (ProjectReportTests,
+  # LifecycleTests) are among them.
   cmake --build "$build" --target varizove CatalogKeeper CatalogMerge Tintpick ui_tests
   exec ctest --test-dir "$build" --output-on-failure -L ui
 fi

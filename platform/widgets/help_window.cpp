@@ -55,7 +55,13 @@ std::optional<HelpTarget> FindFieldHelp(const QString& folder, int field, int fo
   return page ? page : own;
 }
 
-HelpWindow::HelpWindow(QWidget* owner) : QWidget(owner, Qt::Window), browser_(new QTextBrowser(this)) {
+// A dialog to the window system, not an ordinary window: only such a window
+// is named a transient of its owner (the toolkit names none for the
+// others), and the window manager keeps a transient above the window it
+// belongs to, a modal dialog included, as a help owned by it stands on
+// every desktop. It keeps the maximize button a reader wants.
+HelpWindow::HelpWindow(QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::WindowMaximizeButtonHint), browser_(new QTextBrowser(this)) {
   setObjectName(QStringLiteral("frmHelp"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -209,6 +209,13 @@ bool NarrowTo(QWidget& window, int width) {
   return window.frameGeometry().width() <= width;
 }
 
+void WidenAgain(QWidget& window) {
+  auto* columns = qobject_cast<QBoxLayout*>(window.property(kColumns).value<QObject*>());
+  if (!window.property(kWidthAtMost).isValid()) return;
+  window.setProperty(kWidthAtMost, QVariant());
+  if (columns) FitToSections(window, columns);
+}
+
 void FieldsShowWidest(QWidget& window) {
   for (hv::widgets::NumberField* field : window.findChildren<hv::widgets::NumberField*>()) field->ShowWidest();
 }

@@ -53,6 +53,9 @@ void FitToSections(QWidget& window, QBoxLayout* columns = nullptr);
 // need more; it keeps that limit for its later fits. False when it has no
 // columns or its fields need more width still.
 bool NarrowTo(QWidget& window, int width);
+// The limit of NarrowTo lifted: the window fits its columns to the screen
+// again.
+void WidenAgain(QWidget& window);
 // Every number field of `window` at least as wide as the widest value it
 // takes: a stored coordinate shows whole beside however long a caption.
 void FieldsShowWidest(QWidget& window);

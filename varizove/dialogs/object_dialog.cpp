@@ -373,6 +373,8 @@ bool ObjectDialog::eventFilter(QObject* watched, QEvent* event) {
 
 bool ObjectDialog::MakeRoom(int width) { return NarrowTo(*this, width); }
 
+void ObjectDialog::GiveRoomBack() { WidenAgain(*this); }
+
 void ObjectDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() != Qt::Key_F1) return QDialog::keyPressEvent(event);
   // A field without a number of its own is helped by the nearest part of the

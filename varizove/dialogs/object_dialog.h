@@ -178,6 +178,8 @@ class ObjectDialog : public QDialog {
   // Asked by the help to stand beside a dialog too wide for it: the dialog
   // made at most `width` wide, frame included (NarrowTo).
   Q_INVOKABLE bool MakeRoom(int width);
+  // Asked by the help as it closes: the room it took given back (WidenAgain).
+  Q_INVOKABLE void GiveRoomBack();
 
   // Write-back, refresh, and on `close` the unload. False when the write-back
   // failed (the dialog stays open).

@@ -12,6 +12,7 @@
 #include <QWhatsThis>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/widgets/help_window.h"
 #include "texts/textlib.h"
@@ -36,6 +37,14 @@ struct HelpState {
   // one window, it takes its room again beside the next.
   QSize wanted;
   QSize placed;  // the size the placing gave it
+  // The windows that made room for the help (narrowed, or moved aside), as
+  // they were before: they take their room back when the help closes.
+  struct Room {
+    QPointer<QWidget> window;
+    QPoint at;
+    QSize size;
+  };
+  std::vector<Room> lent;
 };
 
 HelpState& State() {
@@ -54,6 +63,33 @@ QString ProgramHelp(const char* folder) {
 QWidget* Anchor() {
   QWidget* modal = QApplication::activeModalWidget();
   return modal ? modal->window() : State().owner.data();
+}
+
+// `window` as it stands now is what it gets back when the help closes.
+void LendRoom(QWidget& window) {
+  for (const HelpState::Room& room : State().lent)
+    if (room.window == &window) return;
+  State().lent.push_back({&window, window.pos(), window.size()});
+}
+
+// Each window that made room for the help (only `window`, when given) takes
+// its width and its place again: a dialog that folds its columns unfolds
+// them first.
+void GiveRoomBack(const QWidget* window = nullptr) {
+  std::vector<HelpState::Room>& lent = State().lent;
+  for (auto room = lent.begin(); room != lent.end();) {
+    if (window && room->window != window) {
+      ++room;
+      continue;
+    }
+    if (QWidget* lender = room->window) {
+      if (lender->metaObject()->indexOfMethod("GiveRoomBack()") >= 0)
+        QMetaObject::invokeMethod(lender, "GiveRoomBack", Qt::DirectConnection);
+      lender->resize(room->size);
+      lender->move(room->at);
+    }
+    room = lent.erase(room);
+  }
 }
 
 class ModalWatch : public QObject {
@@ -88,8 +124,19 @@ void StandBy() {
 }
 
 bool ModalWatch::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) {
+    // The help stands on its dialog as the dialog's own window, which a
+    // desktop keeps above it; some window managers still raise a modal
+    // dialog over everything of its family as it is clicked. The help is
+    // raised again then, once the click is done with.
+    QTimer::singleShot(0, &Watch(), [] {
+      if (hv::widgets::HelpWindow* help = State().window; help && help->isVisible()) help->raise();
+    });
+  }
   if (event->type() == QEvent::Hide) {
     watched->removeEventFilter(this);
+    // A dialog shown again is as wide as it was made.
+    GiveRoomBack(static_cast<QWidget*>(watched));
     // Back to the window under the closing dialog once it is gone.
     QTimer::singleShot(0, &Watch(), [] { StandBy(); });
   }
@@ -111,6 +158,7 @@ class HandBack : public QObject {
     if (event->type() == QEvent::Resize && static_cast<QResizeEvent*>(event)->size() != State().placed)
       State().wanted = static_cast<QResizeEvent*>(event)->size();
     if (event->type() != QEvent::Hide || State().restanding) return false;
+    GiveRoomBack();
     const QPointer<QWidget> anchor = Anchor();
     if (!anchor || !anchor->isVisible()) return false;
     anchor->activateWindow();
@@ -157,7 +205,10 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
   const QScreen* screen = anchor.screen();
   if (!screen) return;
   const QRect room = DesktopArea(*screen);
-  const QMargins frame = WindowFrame(help);
+  // A help not shown yet has no frame of its own: the window manager frames
+  // it as it framed the dialog it stands by, one of its kind (the main
+  // window, filling the screen, may show no borders at all).
+  const QMargins frame = WindowFrame(help.isVisible() || &anchor == State().owner ? help : anchor);
   const int across = frame.left() + frame.right();
   const int down = frame.top() + frame.bottom();
   QRect by = anchor.frameGeometry();
@@ -174,6 +225,7 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
     // its fields can spare: one that folds its columns does it itself, any
     // other where its layout lets it.
     const int outer = room.width() - kNarrowestHelp - across;
+    LendRoom(anchor);
     bool narrowed = false;
     if (anchor.metaObject()->indexOfMethod("MakeRoom(int)") >= 0)
       QMetaObject::invokeMethod(&anchor, "MakeRoom", Qt::DirectConnection, Q_RETURN_ARG(bool, narrowed), Q_ARG(int, outer));
@@ -185,6 +237,7 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
   }
   if (dialog && side < kHelpWidth && both > side && both >= kNarrowestHelp) {
     // The dialog steps aside, to the edge away from the help.
+    LendRoom(anchor);
     anchor.move(right ? room.left() : room.right() + 1 - by.width(), by.top());
     by = anchor.frameGeometry();
     side = (right ? room.right() - by.right() : by.left() - room.left()) - across;
