@@ -301,6 +301,10 @@ class Document {
   // The name of a block that inserts itself, directly or through others;
   // empty when no block does.
   std::string SelfInsertingBlock() const;
+  // The name of the first block model space inserts whose content nests
+  // inserts so deep that a walk would pass more than kMaxNesting of them,
+  // one inside the other; empty when none does.
+  std::string TooDeeplyNestedBlock() const;
   // The box of every model-space entity, in list order (empty for what draws nothing).
   const std::vector<Box3>& ModelSpaceBoxes() const;
   // The block an insert draws; null when it does not exist.

@@ -1,5 +1,6 @@
 // The members of Document that answer where things are: boxes of entities,
 // blocks and the drawing, and the world vertices of a picked polyline.
+#include <algorithm>
 #include <type_traits>
 
 #include "platform/cad/document.h"
@@ -88,6 +89,7 @@ void DocumentData::Summarise(const Block& root) const {
     Box3 box{};
     std::uint64_t primitives = 0;
     std::uint32_t kinds = 0;
+    std::uint32_t nesting = 0;
   };
   std::vector<Frame> path;
   const auto start = [&](const Block& b) {
@@ -138,6 +140,7 @@ void DocumentData::Summarise(const Block& root) const {
           f.box.Add(TransformBox(InsertTransform(*insert, child.base_), child.box_));
           f.primitives = AddPrimitives(f.primitives, AddPrimitives(1, child.primitives_));
           f.kinds |= child.kinds_;
+          f.nesting = std::max(f.nesting, std::min(child.nesting_ + 1, kDeepestNesting));
         }
         ++f.next;
       }
@@ -148,6 +151,7 @@ void DocumentData::Summarise(const Block& root) const {
       f.block->box_ = f.box;
       f.block->primitives_ = f.primitives;
       f.block->kinds_ = f.kinds;
+      f.block->nesting_ = f.nesting;
       f.block->summarised_ = true;
       f.block->onPath_ = false;
       path.pop_back();
@@ -259,6 +263,23 @@ Document::Entry Document::EntryOf(const Block& block, bool withinOnce) const {
   const std::uint64_t cost = BlockPrimitives(block);
   if (cost <= kMaxDrawnPrimitives) return Entry::Whole;
   return cost == kEndlessPrimitives ? Entry::Once : Entry::Skip;
+}
+
+std::string Document::TooDeeplyNestedBlock() const {
+  const EntityList& list = d_->modelSpace;
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    if (const EntityList::RunSpan run = list.RunFrom(i); run.look) {
+      i += run.positions.size() - 1;  // points and texts
+      continue;
+    }
+    const EntityView e = list.Item(i);
+    const auto* insert = e->As<InsertData>();
+    const Block* block = insert ? BlockOf(*insert) : nullptr;
+    if (!block) continue;
+    d_->Summarise(*block);
+    if (block->nesting_ + 1 > static_cast<std::uint32_t>(kMaxNesting)) return block->name_;
+  }
+  return {};
 }
 
 std::string Document::SelfInsertingBlock() const {

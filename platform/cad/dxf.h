@@ -33,6 +33,7 @@ enum class DxfCause {
   NotADrawing,    // no drawing this reader takes (DXF as text), or damaged
   TooMuchToDraw,  // it would cost more than kMaxDrawnPrimitives to draw
   InsertsItself,  // the block `block` inserts itself, directly or through others
+  NestedTooDeep,  // model space inserts `block`, whose blocks nest deeper than kMaxNesting
   NoMemory,
   Stopped,  // the progress answered false
 };

@@ -592,6 +592,8 @@ DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress&
     // Each block's cost and box, once, here: a walk never works them out again.
     if (std::string block = fresh.SelfInsertingBlock(); !block.empty())
       return NotTaken(DxfCause::InsertsItself, std::move(block));
+    if (std::string block = fresh.TooDeeplyNestedBlock(); !block.empty())
+      return NotTaken(DxfCause::NestedTooDeep, std::move(block));
     if (fresh.DrawnPrimitives() > kMaxDrawnPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
     doc.Swap(fresh);
     DxfImport taken;
