@@ -30,6 +30,10 @@ class Project;
 class StandardBatch;
 }  // namespace hv
 
+namespace mdlGlobal {
+class ProjectSession;
+}
+
 namespace varizove {
 
 class LifeCycleHost;
@@ -110,6 +114,8 @@ class ProjectLifeCycle {
   // A session of `project` (with the window's answers to its events, or of
   // no project) replaces the open one.
   void InstallProject(std::shared_ptr<hv::Project> project);
+  // A session of `project` with the window's answers to its events, not yet installed.
+  std::unique_ptr<mdlGlobal::ProjectSession> SessionOf(std::shared_ptr<hv::Project> project);
   void InstallBatch(std::shared_ptr<hv::StandardBatch> batch);
   void SetCaption(const QString& text);
   QString FileCaption() const;
@@ -131,8 +137,10 @@ class ProjectLifeCycle {
   // folder that exists, for this session, with a word in the status bar.
   QString ProjectsFolder();
   // Runs `save` for `file`; a damaged file there may be replaced (the user is
-  // asked). Reports the failure, or where the damaged file went; true on success.
-  bool SaveReplacingDamaged(const QString& file, const std::function<hv::Status()>& save);
+  // asked). Reports the failure (a refusal by size with `fileBytes`, which
+  // `save` sets), or where the damaged file went; true on success.
+  bool SaveReplacingDamaged(const QString& file, const std::function<hv::Status()>& save,
+                            const std::uint64_t& fileBytes);
 
   LifeCycleHost& host_;
   QString caption_;
