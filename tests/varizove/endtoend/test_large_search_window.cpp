@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
-#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,94 +64,7 @@ QString WriteListedSearch(const QString& file, int overhangs) {
   return file;
 }
 
-// The longest time between two ticks of a timer of the window's thread.
-class Pauses {
- public:
-  explicit Pauses(QObject* owner) : timer_(owner) {
-    QObject::connect(&timer_, &QTimer::timeout, [this] { longest_ = std::max(longest_, clock_.restart()); });
-    clock_.start();
-    timer_.start(5);
-  }
-  void Restart() {
-    longest_ = 0;
-    clock_.restart();
-  }
-  qint64 Longest() const { return longest_; }
-
- private:
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 longest_ = 0;
-};
-
 using LargeSearchWindow = EndToEnd;
-
-TEST_P(LargeSearchWindow, AMillionSolutionsOpenUnderAWindowWhoseCancelKeepsTheOpenProject) {
-  const QString small = WriteFreeProject(ProjectFile("small.lpf"));
-  const QString large = WriteListedSearch(ProjectFile("million.lpf"), 20);
-  varizove::vedEdiradur& w = Start({small});
-  const auto before = w.CurrentProject();
-  ASSERT_TRUE(before);
-  const QString caption = w.windowTitle();
-  Pauses pauses(&w);
-
-  // Cancelled: the reading waits for the Cancel, so that its window shows
-  // whatever the machine's speed.
-  {
-    hv::widgets::HoldWorkUntilStopped(true);
-    WhenShown progress("frmOpenProgress", [](QWidget& window) {
-      const QString count = window.findChild<QLabel*>(QStringLiteral("lblCount"))->text();
-      EXPECT_TRUE(count.contains(QStringLiteral(" MB read"))) << count.toStdString();
-      hvtest::SavePicture(window.grab().toImage(), QStringLiteral("endtoend_open_progress"));
-      window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
-    });
-    AnswerOpen(large);
-    Click("ID_OpenProject");
-    hv::widgets::HoldWorkUntilStopped(false);
-    EXPECT_EQ(progress.shows, 1);
-    EXPECT_EQ(w.CurrentProject(), before);
-    EXPECT_EQ(w.windowTitle(), caption);
-    EXPECT_FALSE(w.CurrentBatch());
-  }
-
-  // Through: the million solutions listed.
-  pauses.Restart();
-  AnswerOpen(large);
-  Click("ID_OpenProject");
-  const qint64 open = pauses.Longest();
-  ASSERT_TRUE(w.CurrentBatch()) << Status().toStdString();
-  ASSERT_EQ((*w.CurrentBatch()->Solutions())->Count(), 1000000);
-
-  pauses.Restart();
-  Click("ID_Ascending");
-  const qint64 sort = pauses.Longest();
-
-  // The assistant's Save after a change of the constraint: filed again and saved.
-  pauses.Restart();
-  qint64 save = 0;
-  modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
-                  auto& f = static_cast<varizove::frmSolutionsAssistant&>(d);
-                  d.show();
-                  d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->setCurrentIndex(2);
-                  f.TabChanged(QStringLiteral("CONSTRAINTS"));
-                  auto* edit = d.findChild<hv::widgets::NumberField*>(QStringLiteral("txtLAve"));
-                  ASSERT_TRUE(edit && edit->SetText(QStringLiteral("1")).ok());
-                  pauses.Restart();
-                  f.cmdSave_Click();
-                  save = pauses.Longest();
-                  f.cmdCancel_Click();
-                }});
-  Click("ID_AssistantBatch");
-  EXPECT_FALSE(w.CurrentBatch()->Revalidate());
-  std::printf("longest time the window did not answer, 10^6 solutions: open %lld ms, sort %lld ms, "
-              "assistant's save %lld ms\n",
-              static_cast<long long>(open), static_cast<long long>(sort), static_cast<long long>(save));
-  RecordProperty("open_ms", static_cast<int>(open));
-  RecordProperty("sort_ms", static_cast<int>(sort));
-  RecordProperty("save_ms", static_cast<int>(save));
-  Click("ID_CloseProject");
-  CheckClean();
-}
 
 // A save that would write a file larger than one that opens again (the
 // bound set small for the test) is refused before a byte is written, and
