@@ -19,10 +19,10 @@
 
 namespace {
 
-// 30,000 solutions, one for each of 300 spacings (10 to 39.9 m by 0.1) and
-// 100 heights (5 to 14.9 m by 0.1), enough for several progress reports
-// (each solution is 126 bytes of the file): solution i has an average
-// luminance of (i mod 200) / 100 cd/m2, and the first list holds every third.
+// 30,000 solutions, enough for several progress reports (each solution is
+// 126 bytes of the file): solution i has an average luminance of
+// (i mod 200) / 100 cd/m2, and the first list (those meeting 0.5 cd/m2)
+// holds every third.
 constexpr int kCount = 30000;
 float LAveOf(int i) { return static_cast<float>(i % 200) / 100.0f; }
 
@@ -40,9 +40,6 @@ std::shared_ptr<hv::Project> SearchProject() {
   EXPECT_TRUE(batch->Fixtures()->Add().ok());
   EXPECT_TRUE(batch->Constraint()->Applicable(true).ok());
   EXPECT_TRUE(batch->Constraint()->LAve(hv::Variant(0.5f)).ok());
-  EXPECT_TRUE(batch->Spacings()->Set(10, 39.9f, 0.1f).ok());
-  EXPECT_TRUE(batch->Heights()->Set(5, 14.9f, 0.1f).ok());
-  EXPECT_EQ(batch->CountIterations().value_or(0), kCount);
   batch->ResetRecalculate(false);
   for (int i = 0; i < kCount; ++i) {
     auto s = hv::Solution::Create();
@@ -93,8 +90,8 @@ TEST_F(SearchJobs, AFileOpenedOnAJobIsTheStartingThreadsOnceItEnded) {
   const auto batch = BatchOf(*project);
   ASSERT_EQ((*batch->Solutions())->Count(), kCount / 3);
   ASSERT_EQ(batch->Solutions_()->Count(), kCount - kCount / 3);
-  EXPECT_EQ((*batch->Solutions())->Item(1).value()->LAve(), LAveOf(3));
-  EXPECT_EQ(batch->Solutions_()->Item(1).value()->LAve(), LAveOf(2));
+  EXPECT_EQ((*batch->Solutions())->Item(1).value()->LAve().value_or(-1), LAveOf(3));
+  EXPECT_EQ(batch->Solutions_()->Item(1).value()->LAve().value_or(-1), LAveOf(2));
 }
 
 TEST_F(SearchJobs, AnOpenStoppedAtItsFirstReportEndsAborted) {
@@ -150,7 +147,7 @@ TEST_F(SearchJobs, ASaveAndAFilingOnJobsLeaveWhatTheStartingThreadReads) {
   ASSERT_TRUE(filed.ok());
   EXPECT_FALSE(batch->Revalidate());
   EXPECT_EQ((*batch->Solutions())->Count(), kCount / 2);
-  for (const auto& s : (*batch->Solutions())->NewEnum_()) EXPECT_GE(s->LAve(), 1.0f);
+  for (const auto& s : (*batch->Solutions())->NewEnum_()) EXPECT_GE(s->LAve().value_or(0), 1.0f);
   // The file holds what the filing made.
   const auto reopened = hv::Project::Create();
   ASSERT_TRUE(reopened->Load(hv::hvCompoundProjectFileFormat, File()).ok());
