@@ -58,6 +58,7 @@ constexpr std::int32_t kTooMuchToDraw = 9840;
 // A project that would not open again once written.
 constexpr std::int32_t kTooLargeToOpen = 9843;
 constexpr std::int32_t kInsertsItself = 9841;
+constexpr std::int32_t kNestedTooDeep = 9860;
 // "The CAD file "%1" was not read: %2": the file was there, and why it was
 // not taken is known.
 constexpr std::int32_t kCadFileNotRead = 9870;
@@ -205,6 +206,11 @@ QString DrawingFailureText(const QString& file, const hv::cad::DxfImport& read) 
         // A name from the file is shown as file names are: nothing in it
         // can break or hide the message.
         cause = mdlGlobal::UIText(kInsertsItself).arg(mdlGlobal::ShownFileName(QString::fromStdString(read.block)));
+        break;
+      case hv::cad::DxfCause::NestedTooDeep:
+        cause = mdlGlobal::UIText(kNestedTooDeep)
+                    .arg(mdlGlobal::ShownFileName(QString::fromStdString(read.block)))
+                    .arg(hv::cad::kMaxNesting);
         break;
       case hv::cad::DxfCause::NoMemory: cause = mdlGlobal::UIText(kNoMemory); break;
       default: cause = mdlGlobal::UIText(kNoDrawingRead); break;
