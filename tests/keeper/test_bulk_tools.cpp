@@ -456,7 +456,8 @@ TEST(KeeperAccessFiles, ANameOutsideItsFolderIsNeitherLookedForNorCopied) {
 // pictures, and the folders of the settings; never beside it, in a folder of
 // documents, below them, in a hidden folder or through a link. Each case sets
 // a decoy where a name or a link would lead: it is neither copied nor read,
-// and the luminaire's other files are brought.
+// and the luminaire's other files are brought. No hidden thing here is one
+// of a home's marks: a folder bearing one is a home, tried further down.
 TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) {
   const std::string luminaire = "Road / Glass / R1 / SON-T 150 W / S1";
   struct Case {
@@ -493,11 +494,12 @@ TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) 
          fs::create_directory_symlink(t.Path() / "outside", t.Path() / "old" / "Pictures");
        },
        "outside/pd.jpg", {luminaire + ": pd.jpg"}, {}, {}},
-      {"a key in a hidden folder", "'id_rsa'", [](const hvtest::TempFolder& t) { t.Write("old/.ssh/id_rsa", "key"); },
-       "old/.ssh/id_rsa", {luminaire + ": id_rsa"}, {}, {}},
-      {"a hidden file beside the old catalogue", "'.bashrc'",
-       [](const hvtest::TempFolder& t) { t.Write("old/.bashrc", "settings"); }, "old/.bashrc",
-       {luminaire + ": .bashrc"}, {}, {}},
+      {"a key in a hidden folder", "'secring.gpg'",
+       [](const hvtest::TempFolder& t) { t.Write("old/.gnupg/secring.gpg", "key"); }, "old/.gnupg/secring.gpg",
+       {luminaire + ": secring.gpg"}, {}, {}},
+      {"a hidden file beside the old catalogue", "'.netrc'",
+       [](const hvtest::TempFolder& t) { t.Write("old/.netrc", "password"); }, "old/.netrc",
+       {luminaire + ": .netrc"}, {}, {}},
       {"a folder below the old catalogue", "'pd.jpg'",
        [](const hvtest::TempFolder& t) { t.Write("old/deep/er/pd.jpg", "decoy"); }, "old/deep/er/pd.jpg",
        {luminaire + ": pd.jpg"}, {}, {}},
@@ -517,7 +519,7 @@ TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) 
     keeper_test::Query(converted, "UPDATE hvFixture SET cPictureDefault = " + c.value + " WHERE cMatrix = 'lum2'");
     // The MAT luminaire's file is where no search goes.
     keeper_test::Query(converted, "DELETE FROM hvFixture WHERE nFmt = 1");
-    for (const char* folder : {"outside", "old/Photometry", "old/Thumbnails", "old/THUMBNAILS", "old/.ssh",
+    for (const char* folder : {"outside", "old/Photometry", "old/Thumbnails", "old/THUMBNAILS", "old/.gnupg",
                                "old/deep/er", "old/Documents", "old/Catalogue"})
       f.Dir(folder);
     f.temp.Write("outside/secret.txt", "secret");
@@ -771,25 +773,36 @@ TEST(KeeperAccessFiles, AnOldDisksHomeBringsNothingWhoeverItIs) {
   }
 }
 
-// One file of an old catalogue that is not read, a picture over a picture's
-// bound or a named pipe named as one: it is named with why, and the other
-// files are brought all the same.
+// One file of an old catalogue that is not read: a picture or a photometric
+// file over its kind's bound is named with why, and the other files are
+// brought all the same; a named pipe named as a picture is never opened and
+// stays missing, the others brought too.
 TEST(KeeperAccessFiles, AFileNotReadIsNamedAndTheOthersAreBrought) {
+  const auto oversized = [](std::uint64_t bound) {
+    return [bound](const fs::path& file) {
+      std::ofstream out(file, std::ios::binary);
+      out.seekp(static_cast<std::streamoff>(bound));
+      out.put('x');
+    };
+  };
+  const std::string luminaire = "Road / Glass / R1 / SON-T 150 W / S1: ";
   struct Case {
     const char* name;
+    const char* file;  // below old/
     std::function<void(const fs::path&)> make;
-    const char* why;
+    const char* why;  // null: not found, so not read either
+    std::map<std::string, std::string> brought;
   };
   const Case cases[] = {
-      {"a picture over its bound",
-       [](const fs::path& file) {
-         std::ofstream out(file, std::ios::binary);
-         out.seekp(static_cast<std::streamoff>(hv::kMaxPictureBytes));
-         out.put('x');
-       },
-       "the file is larger than 64 MB, more than a file of its kind holds"},
-      {"a named pipe named as a picture",
-       [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "it is a named pipe, not a file"},
+      {"a picture over its bound", "Pictures/p.jpg", oversized(hv::kMaxPictureBytes),
+       "the file is larger than 64 MB, more than a file of its kind holds",
+       {{"mat/lum2.ies", "lum2"}, {"mat/123456.mat", "mat"}}},
+      {"a photometric file over its bound", "Photometry/lum2.ies", oversized(hv::kMaxPhotometryBytes),
+       "the file is larger than 16 MB, more than a file of its kind holds",
+       {{"mat/123456.mat", "mat"}, {"pic/p.jpg", "p"}}},
+      {"a named pipe named as a picture", "Pictures/p.jpg",
+       [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, nullptr,
+       {{"mat/lum2.ies", "lum2"}, {"mat/123456.mat", "mat"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -800,20 +813,26 @@ TEST(KeeperAccessFiles, AFileNotReadIsNamedAndTheOthersAreBrought) {
     f.Dir("old/Pictures");
     f.temp.Write("old/Photometry/lum2.ies", "lum2");
     f.temp.Write("old/Photometry/123456.mat", "mat");
-    c.make(f.temp.Path() / "old" / "Pictures" / "p.jpg");
+    f.temp.Write("old/Pictures/p.jpg", "p");
+    const fs::path refused = f.temp.Path() / "old" / c.file;
+    fs::remove(refused);
+    c.make(refused);
     hv::catalog::Connection db;
     ASSERT_TRUE(db.Open(converted));
     const hv::keeper::BroughtFiles brought = hv::keeper::BringFiles(db, f.NewFolders(), {f.temp.Path() / "old", {}});
     EXPECT_EQ(brought.error, std::nullopt);
     EXPECT_EQ(brought.copied, 2);
-    EXPECT_EQ(Snapshot(f.temp.Path() / "new"),
-              (std::map<std::string, std::string>{{"mat", "/"}, {"mat/lum2.ies", "lum2"}, {"mat/123456.mat", "mat"},
-                                                  {"pic", "/"}}));
-    EXPECT_EQ(brought.unread, std::vector<std::string>{"Cannot read the file " +
-                                                       (f.temp.Path() / "old" / "Pictures" / "p.jpg").string() + ": " +
-                                                       c.why});
-    // Found, it is not said to be missing.
-    EXPECT_EQ(brought.missing, std::vector<std::string>{});
+    std::map<std::string, std::string> expected = c.brought;
+    expected.insert({{"mat", "/"}, {"pic", "/"}});
+    EXPECT_EQ(Snapshot(f.temp.Path() / "new"), expected);
+    if (c.why) {
+      EXPECT_EQ(brought.unread, std::vector<std::string>{"Cannot read the file " + refused.string() + ": " + c.why});
+      // Found, it is not said to be missing.
+      EXPECT_EQ(brought.missing, std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(brought.unread, std::vector<std::string>{});
+      EXPECT_EQ(brought.missing, std::vector<std::string>{luminaire + refused.filename().string()});
+    }
   }
 }
 
