@@ -57,6 +57,11 @@ class TabPasses : public QObject {
   // platform's lists do (the view itself would take the first row for
   // each). Whether the key was taken here.
   bool KeyWithNoCurrentRow(const QKeyEvent& key) {
+    switch (key.key()) {
+      case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
+      case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown: break;
+      default: return false;  // Tab, Enter and letters leave the choice alone
+    }
     QItemSelectionModel* selection = view_.selectionModel();
     const QAbstractItemModel* model = view_.model();
     if (!selection || !model || view_.currentIndex().isValid()) return false;

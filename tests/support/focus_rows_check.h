@@ -117,15 +117,22 @@ inline void Activate(QWidget& window) {
 }
 
 // The window leaves the desktop's focus for a window of its own and takes it
-// back, as when the user comes back from the help beside it.
+// back, as when the user comes back from the help beside it. The other
+// window stands on its own: a tool window over this one counts as active
+// with it, and a window manager then hands it the focus late, after the
+// window took it back. Each change of the active window is waited for, as
+// a window manager makes it when it gets round to it.
 inline void LeaveAndComeBack(QWidget& window) {
-  QWidget other(&window, Qt::Tool);
+  QWidget other(nullptr, Qt::Window);
   other.setGeometry(QRect(window.geometry().topRight(), QSize(60, 40)));
   other.show();
   Activate(other);
   other.hide();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() != &other; }))
+      << "the other window kept the focus once hidden";
   Activate(window);
-  QApplication::processEvents();
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }))
+      << "the window took the focus back to none of its widgets";
 }
 
 inline void Reach(QAbstractItemView& view, FocusBy by) {
@@ -203,12 +210,14 @@ inline EndGoes EndOf(const QAbstractItemView& view) {
                                                                              : EndGoes::LastRow;
 }
 
-// The rows the keys reach: a data grid's line for a new row is none.
+// The rows the keys reach, up to the last one shown: a data grid's line for
+// a new row is none, nor are rows a table hides after its last shown one.
 inline int RowsReached(const QAbstractItemView& view) {
-  const int rows = view.model()->rowCount(view.rootIndex());
-  const bool newLine =
-      rows > 0 && view.model()->headerData(rows - 1, Qt::Vertical).toString() == QStringLiteral("*");
-  return newLine ? rows - 1 : rows;
+  int rows = view.model()->rowCount(view.rootIndex());
+  if (rows > 0 && view.model()->headerData(rows - 1, Qt::Vertical).toString() == QStringLiteral("*")) --rows;
+  if (const auto* table = qobject_cast<const QTableView*>(&view))
+    while (rows > 0 && table->isRowHidden(rows - 1)) --rows;
+  return rows;
 }
 
 inline QRect InWindow(const QAbstractItemView& view, const QRect& inViewport) {

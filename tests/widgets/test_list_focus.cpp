@@ -40,6 +40,7 @@ class ListWindow {
     layout->addWidget(new QPushButton(QStringLiteral("Ok"), &window));
     window.resize(320, 260);
     window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     QApplication::processEvents();
   }
   QWidget window;
@@ -247,16 +248,30 @@ TEST(ListFocus, AScrollStepWithTheMarkRepaintsLittleOfTheView) {
     SCOPED_TRACE(kind.name);
     QAbstractItemView* view = kind.make();
     ListWindow shown(view);
+    // Whatever is still to be painted (the window made active, the view
+    // given the keys) painted now, so that the step alone is counted.
+    shown.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
     view->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
+    shown.window.repaint();
     ASSERT_FALSE(view->currentIndex().isValid());
+    // The mark paints over the view by sending the viewport's paint event
+    // again to it: a filter put on after the mark sees that event twice, one
+    // right after the other, and counts it once.
     struct Area : QObject {
       bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-          for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels += r.width() * r.height();
+        if (event->type() != QEvent::Paint) return false;
+        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+        if (event == last && region == lastRegion) return false;
+        last = event;
+        lastRegion = region;
+        for (const QRect& r : region) pixels += r.width() * r.height();
         return false;
       }
       long pixels = 0;
+      const QEvent* last = nullptr;
+      QRegion lastRegion;
     } area;
     view->viewport()->installEventFilter(&area);
     const QRect first = FirstRowInSight(*view);
