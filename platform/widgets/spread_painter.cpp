@@ -46,11 +46,13 @@ void PaintSpreadCell(QPainter& painter, const QRect& rect, const SpreadCell& cel
   if (cell.borders & border::Top) painter.drawLine(r.topLeft(), r.topRight());
   if (cell.borders & border::Right) painter.drawLine(r.topRight(), r.bottomRight());
   if (cell.borders & border::Bottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
-  if (look.active) {
+  // The active cell's frame; with the keys in the grid, the focus mark in
+  // its place (dotted where the frame is whole).
+  if (look.active && look.focused) {
+    PaintFocusMark(painter, rect, palette);
+  } else if (look.active) {
     painter.setPen(QPen(palette.color(QPalette::Highlight), 2));
     painter.drawRect(rect.adjusted(1, 1, -1, -1));
-    // With the keys in the grid, the focus mark inside the frame.
-    if (look.focused) PaintFocusMark(painter, rect.adjusted(2, 2, -2, -2), palette);
   }
   painter.restore();
 }
