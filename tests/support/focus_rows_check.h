@@ -246,7 +246,13 @@ inline void ExpectCurrentShown(QAbstractItemView& view, const std::string& after
   EXPECT_TRUE(view.viewport()->rect().contains(cell.center())) << "row " << current.row() << " is out of view";
   const QImage grab = view.window()->grab().toImage();
   EXPECT_TRUE(RowsShown(view, grab));
-  EXPECT_TRUE(ScreenIsFresh(view, OnScreen(*view.window()), grab));
+  const QImage screen = OnScreen(*view.window());
+  EXPECT_TRUE(ScreenIsFresh(view, screen, grab));
+  if (qEnvironmentVariableIsSet("DBG_FRESH") && !ScreenIsFresh(view, screen, grab)) {
+    static int n = 0;
+    grab.save(QStringLiteral("/tmp/h_fresh_grab_%1.png").arg(n));
+    screen.save(QStringLiteral("/tmp/h_fresh_screen_%1.png").arg(n++));
+  }
 }
 
 }  // namespace walk_detail
