@@ -328,8 +328,9 @@ TEST_F(GroupsListWindow, SelectAllHasItsOwnAccessKeyInEveryLanguage) {
     window->grdGroups->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(window->grdGroups->Model().SelectedRows().empty());
     QTest::keyClick(QApplication::focusWidget(), QKeySequence(QString(letter))[0].key(), Qt::AltModifier);
-    QApplication::processEvents();
-    EXPECT_EQ(window->grdGroups->Model().SelectedRows().size(), 3u) << "Alt+" << QString(letter).toStdString();
+    // The button pressed by its key shows itself down a moment before it acts.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->grdGroups->Model().SelectedRows().size() == 3u; }))
+        << "Alt+" << QString(letter).toStdString() << " selected " << window->grdGroups->Model().SelectedRows().size();
   }
   ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
 }
