@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -86,15 +85,29 @@ class TabPasses : public QObject {
   }
 
   // Home and End in a table that chooses whole rows (a list shown in
-  // columns) go to its first and last row, as in the platform's lists: along
-  // the row they would change nothing that shows. Whether the key was taken.
+  // columns), with Ctrl or without, go to its first and last shown row in
+  // the column the keys stand in, as in the platform's lists: along the row
+  // they would change nothing that shows, and the table's own Ctrl+Home and
+  // Ctrl+End would also scroll it sideways to its first or last column.
+  // Whether the key was taken.
   bool EndOfRowList(const QKeyEvent& key) {
     const auto* table = qobject_cast<const QTableView*>(&view_);
     if (!table || table->selectionBehavior() != QAbstractItemView::SelectRows ||
-        (key.key() != Qt::Key_Home && key.key() != Qt::Key_End) || (key.modifiers() & Qt::ControlModifier))
+        (key.key() != Qt::Key_Home && key.key() != Qt::Key_End) ||
+        (key.modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier)))
       return false;
-    QKeyEvent toRow(QEvent::KeyPress, key.key(), key.modifiers() | Qt::ControlModifier, key.text());
-    QCoreApplication::sendEvent(&view_, &toRow);
+    const QAbstractItemModel* model = view_.model();
+    if (!model) return false;
+    const int rows = model->rowCount(view_.rootIndex());
+    const bool down = key.key() == Qt::Key_End;
+    int row = down ? rows - 1 : 0;
+    while (row >= 0 && row < rows && table->isRowHidden(row)) row += down ? -1 : 1;
+    if (row < 0 || row >= rows) return true;
+    int column = view_.currentIndex().isValid() ? view_.currentIndex().column() : table->columnAt(0);
+    if (column < 0) column = 0;
+    const QModelIndex target = model->index(row, column, view_.rootIndex());
+    view_.setCurrentIndex(target);
+    view_.scrollTo(target);
     return true;
   }
 
