@@ -166,6 +166,7 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
 
   // --- The window ---
   void SetCaptions();
+  void SetTabCaption(int tab, const QString& caption);
   // Names the number fields for their refusals.
   void NameFields();
   void Form_Activate();
