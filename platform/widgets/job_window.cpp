@@ -38,6 +38,7 @@ struct Waiting {
 jobs::Job* running = nullptr;
 std::vector<Waiting> waiting;
 bool held = false;
+int passing = 0;  // jobs still to run unheld while `held`
 
 jobs::Job::Work Held(jobs::Job::Work work) {
   return [work = std::move(work)](jobs::JobContext& context) {
@@ -121,7 +122,9 @@ class JobWindow : public QDialog {
 JobOutcome RunJobWithWindow(const JobWindowTexts& texts, std::int64_t total, jobs::Job::Work work) {
   std::optional<jobs::Job> started;
   try {
-    started.emplace(held ? Held(std::move(work)) : std::move(work));
+    const bool hold = held && passing == 0;
+    if (held && passing > 0) --passing;
+    started.emplace(hold ? Held(std::move(work)) : std::move(work));
   } catch (const std::system_error& e) {
     // No thread for the work (the system's limit of threads, or its memory):
     // a failure like any other of the work, told to the caller with its cause.
@@ -154,7 +157,10 @@ JobOutcome RunJobWithWindow(const JobWindowTexts& texts, std::int64_t total, job
   return outcome;
 }
 
-void HoldWorkUntilStopped(bool hold) { held = hold; }
+void HoldWorkUntilStopped(bool hold, int passingJobs) {
+  held = hold;
+  passing = passingJobs;
+}
 
 bool JobRunning() { return running != nullptr; }
 

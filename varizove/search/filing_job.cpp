@@ -15,7 +15,7 @@ constexpr std::int32_t kSaveTitle = 1780;
 constexpr std::int32_t kSolutionsCount = 9845;
 constexpr std::int32_t kCancel = 61;
 // A filing that ends within this time shows no window.
-constexpr int kQuietFilingMs = 250;
+constexpr int kQuietFilingMs = 100;
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // A search of a million solutions through the real window: File > Open
-// reads it on a job under a window with its progress and Cancel, whose
-// Cancel leaves the open project as it was; a save that would write a file
+// reads it and makes its list on jobs under windows with their progress and
+// Cancel, whose Cancel leaves the open project as it was; a save that would write a file
 // larger than one that opens again is refused naming its size. The longest
 // time the window's thread does not answer its timer during Open, the
 // assistant's Save and a sort is printed for the record, not asserted.
@@ -97,14 +97,24 @@ TEST_P(LargeSearchWindow, AMillionSolutionsOpenUnderAWindowWhoseCancelKeepsTheOp
   const QString caption = w.windowTitle();
   Pauses pauses(&w);
 
-  // Cancelled: the reading waits for the Cancel, so that its window shows
-  // whatever the machine's speed.
-  {
-    hv::widgets::HoldWorkUntilStopped(true);
-    WhenShown progress("frmOpenProgress", [](QWidget& window) {
+  // Cancelled, at the reading or while the list is made: the list is made
+  // before the project replaces the open one, which stays either way. The
+  // work waits for the Cancel (the reading runs first when the list's is
+  // cancelled), so that its window shows whatever the machine's speed.
+  const struct {
+    const char* window;
+    int passing;  // jobs run before the one held
+    QString count;
+    QString picture;
+  } cancels[] = {{"frmOpenProgress", 0, QStringLiteral(" MB read"), QStringLiteral("endtoend_open_progress")},
+                 {"frmListProgress", 1, QStringLiteral(" of 1000000 solutions"), QStringLiteral("endtoend_list_progress")}};
+  for (const auto& c : cancels) {
+    SCOPED_TRACE(c.window);
+    hv::widgets::HoldWorkUntilStopped(true, c.passing);
+    WhenShown progress(c.window, [&c](QWidget& window) {
       const QString count = window.findChild<QLabel*>(QStringLiteral("lblCount"))->text();
-      EXPECT_TRUE(count.contains(QStringLiteral(" MB read"))) << count.toStdString();
-      hvtest::SavePicture(window.grab().toImage(), QStringLiteral("endtoend_open_progress"));
+      EXPECT_TRUE(count.endsWith(c.count)) << count.toStdString();
+      hvtest::SavePicture(window.grab().toImage(), c.picture);
       window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
     });
     AnswerOpen(large);

@@ -65,7 +65,7 @@ constexpr std::int32_t kInvalidProject = 6104;
 constexpr std::int32_t kReadCount = 9844;
 constexpr std::int32_t kCancel = 61;
 // A reading that ends within this time shows no window.
-constexpr int kQuietReadMs = 250;
+constexpr int kQuietReadMs = 100;
 
 // Reads `fileName` into `project`, made for it, on a job of its own, so that
 // the window answers while a large search is read: the window's thread
@@ -261,6 +261,15 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
   const hv::Status read = ReadProject(*project, fileName);
   if (read == hv::Code::E_ABORT) return;
   ThrowIfFailed(read);
+  // A search's list is made before the project replaces the open one too,
+  // so that its Cancel also leaves everything as it was. A draft standard,
+  // whose type may change once it is open, has its list made as it is shown.
+  std::shared_ptr<SolutionsList> list;
+  if (project->HasABatch() && !(project->IsAStandard() && StandardOf(*project)->Type() == hv::hvCENStandard)) {
+    hv::Result<std::shared_ptr<SolutionsList>> made = host_.MakeList(BatchOf(*project));
+    if (made.status() == hv::Code::E_ABORT) return;
+    if (made) list = std::move(*made);
+  }
   LifeCycleDrawing& drawing = host_.Drawing();
   drawing.Reset();
   host_.ReplaceSession(std::move(session));
@@ -280,7 +289,7 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
   if (project->HasABatch()) {
     batch = BatchOf(*project);
     InstallBatch(batch);
-    ThrowIfFailed(host_.FillAll(batch));
+    ThrowIfFailed(host_.FillMade(batch, std::move(list)));
   }
   host_.ModeDesign(true, true);
   mdlGlobal::ShowMessage(mdlGlobal::UIText(kLoading), mdlGlobal::kProgress);
