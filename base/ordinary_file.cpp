@@ -177,9 +177,7 @@ std::atomic<std::uint64_t> projectBound{kMaxProjectBytes};
 
 std::uint64_t MaxProjectBytes() { return projectBound.load(std::memory_order_relaxed); }
 
-namespace testing {
 ScopedProjectBound::ScopedProjectBound(std::uint64_t bytes) : previous_(projectBound.exchange(bytes)) {}
 ScopedProjectBound::~ScopedProjectBound() { projectBound.store(previous_); }
-}  // namespace testing
 
 }  // namespace hv

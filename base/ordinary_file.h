@@ -52,7 +52,6 @@ inline constexpr std::uint64_t kMaxDocumentBytes = 256 * kMiB;
 inline constexpr std::uint64_t kMaxProjectBytes = 512 * kMiB;
 // The bound in force: kMaxProjectBytes, or what a test set in its place.
 std::uint64_t MaxProjectBytes();
-namespace testing {
 // Sets the project bound for its lifetime, so that a test reaches it with a
 // small file.
 class ScopedProjectBound {
@@ -65,7 +64,6 @@ class ScopedProjectBound {
  private:
   std::uint64_t previous_;
 };
-}  // namespace testing
 // No bound: a file read in place, a page at a time (a catalogue the
 // database opens), whose kind alone is looked at.
 inline constexpr std::uint64_t kAnySize = ~std::uint64_t{0};

@@ -79,9 +79,11 @@ const Document& FlatTexts() {
   return doc;
 }
 const Document& Solids() {
+  // Red squares, every other one a little smaller: no two one after the other alike.
   static const Document& doc = Read(cad_test::FlatDxf(100000, [](int i) {
-    return "0\nSOLID\n8\n0\n62\n" + std::to_string(i % 2 ? 5 : 1) +
-           "\n10\n0\n20\n0\n30\n0\n11\n1000\n21\n0\n31\n0\n12\n0\n22\n1000\n32\n0\n13\n1000\n23\n1000\n33\n0\n";
+    const std::string side = i % 2 ? "990" : "1000";
+    return "0\nSOLID\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n" + side + "\n21\n0\n31\n0\n12\n0\n22\n" + side +
+           "\n32\n0\n13\n" + side + "\n23\n" + side + "\n33\n0\n";
   }));
   return doc;
 }

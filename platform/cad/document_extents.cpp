@@ -295,8 +295,24 @@ const std::vector<Box3>& Document::ModelSpaceBoxes() const {
   if (d.modelBoxesGeneration != d.geometryGeneration) {
     d.modelBoxes.clear();
     d.modelBoxes.reserve(d.modelSpace.Count());
-    for (std::size_t i = 0; i < d.modelSpace.Count(); ++i)
-      d.modelBoxes.push_back(d.EntityBox(*d.modelSpace.Item(i)));
+    for (std::size_t i = 0; i < d.modelSpace.Count();) {
+      // A run's points are their positions, its texts laid out alike: no
+      // entity is made for each.
+      if (const EntityList::RunSpan run = d.modelSpace.RunFrom(i); run.look) {
+        const auto* text = run.look->As<TextData>();
+        for (std::size_t k = 0; k < run.positions.size(); ++k) {
+          Box3& box = d.modelBoxes.emplace_back();
+          if (!text) {
+            box.Add(run.positions[k]);
+            continue;
+          }
+          for (const Vec3& c : TextRunLayout(*text)(run.Text(k), run.positions[k], *d.metrics).corners) box.Add(c);
+        }
+        i += run.positions.size();
+        continue;
+      }
+      d.modelBoxes.push_back(d.EntityBox(*d.modelSpace.Item(i++)));
+    }
     d.modelBoxesGeneration = d.geometryGeneration;
   }
   return d.modelBoxes;
@@ -311,8 +327,12 @@ Box3 Document::DrawingExtents(bool shownOnly) const {
     return box;
   box = {};
   const std::vector<Box3>& boxes = ModelSpaceBoxes();
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    if (!shownOnly || IsShown(*d.modelSpace.Item(i))) box.Add(boxes[i]);
+  for (std::size_t i = 0; i < boxes.size();) {
+    const EntityList::RunSpan run = d.modelSpace.RunFrom(i);
+    const std::size_t count = run.look ? run.positions.size() : 1;
+    const bool shown = !shownOnly || (run.look ? IsShown(*run.look) : IsShown(*d.modelSpace.Item(i)));
+    for (std::size_t end = i + count; i < end; ++i)
+      if (shown) box.Add(boxes[i]);
   }
   generation = d.geometryGeneration;
   if (shownOnly) d.shownBoxVisibility = d.visibilityGeneration;

@@ -96,6 +96,21 @@ void ViewPainter::Walk(Phase phase) {
 void ViewPainter::WalkList(const EntityList& list, const Context& context, Phase phase, int flag) {
   const std::vector<Box3>& boxes = doc_->ModelSpaceBoxes();
   for (std::size_t i = 0; i < list.Count(); ++i) {
+    // The points of a run (a drawing's points as read) are drawn from their
+    // positions; outside the view their markers mark nothing.
+    if (const EntityList::RunSpan run = list.RunFrom(i); run.look && run.look->As<PointData>()) {
+      i += run.positions.size() - 1;
+      const Entity& look = *run.look;
+      if (phase != Phase::Strokes || look.DrawOrder() != flag || !doc_->IsShown(look)) continue;
+      if (Level(phase) == Detail::None) {
+        simplified_ = true;
+        return;
+      }
+      Context shown = context;
+      shown.highlight = look.Highlight() == 1;
+      Points(look, run.positions, shown);
+      continue;
+    }
     const EntityView view = list.Item(i);
     const Entity& e = *view;
     if (e.DrawOrder() != flag || !InView(boxes[i], context.toPixel) || !doc_->IsShown(e)) continue;

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "platform/widgets/keyboard.h"
 #include "platform/widgets/presenter.h"
 
 namespace hv::widgets {
@@ -49,8 +48,6 @@ void PaintSpreadCell(QPainter& painter, const QRect& rect, const SpreadCell& cel
   if (look.active) {
     painter.setPen(QPen(palette.color(QPalette::Highlight), 2));
     painter.drawRect(rect.adjusted(1, 1, -1, -1));
-    // With the keys in the grid, the focus mark inside the frame.
-    if (look.focused) PaintFocusMark(painter, rect.adjusted(2, 2, -2, -2), palette);
   }
   painter.restore();
 }

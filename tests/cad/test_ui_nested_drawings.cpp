@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,8 @@ struct Walks {
 
 // The whole drawing painted at 800 x 600, and again four times as large
 // about the pixel of `world`; then picked and snapped (nearest point) 3
-// pixels about that pixel, and written as DXF, each step under the watchdog.
+// pixels about that pixel, printed to a PDF and written as DXF, each step
+// under the watchdog.
 Walks WalkWhole(Control& control, Vec3 world, const std::string& name) {
   Walks walks;
   Interaction interaction(control);
@@ -88,6 +90,14 @@ Walks WalkWhole(Control& control, Vec3 world, const std::string& name) {
   {
     const hvtest::HangGuard guard("snapping in " + name, kWatch);
     walks.snapped = SnapPoint(control.Drawing(), walks.toPixel, walks.pixel, 3, kSnapNearest);
+  }
+  {
+    const hvtest::HangGuard guard("printing " + name, kWatch);
+    const hvtest::TempFolder folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((folder.Path() / "printed.pdf").string()));
+    EXPECT_TRUE(PrintView(printer, control.Drawing(), view, QString::fromStdString(name)));
   }
   {
     const hvtest::HangGuard guard("writing " + name, kWatch);

@@ -45,7 +45,7 @@ Bytes ProjectOf(const fs::path& file) { return ReadBack(file, u"IProject", u"Con
 // FileSize names the size it would have had.
 TEST_F(ProjectBound, AFileJustAboveTheBoundIsRefusedBeforeWritingAndOneAtItOpens) {
   ASSERT_EQ(OneStreamFileBytes(20000), 22016u);
-  const hv::testing::ScopedProjectBound bound(22016);
+  const hv::ScopedProjectBound bound(22016);
   struct Case {
     const char* name;
     std::size_t streamBytes;
@@ -109,7 +109,7 @@ TEST_F(ProjectBound, ASaveOverAFileReadsOnlyTheStoragesItKeeps) {
       WriteBytes(file, b);
       EXPECT_EQ(CompoundFile::Open(file).status(), Code::STG_E_DOCFILECORRUPT);
     }
-    std::optional<hv::testing::ScopedProjectBound> bound(20000);
+    std::optional<hv::ScopedProjectBound> bound(20000);
     EXPECT_EQ(CompoundFile::Open(file).status(), Code::E_OUTOFMEMORY);
     const Bytes newProject = Pattern(5000, broken ? 8 : 7);
     {
@@ -154,7 +154,7 @@ TEST_F(ProjectBound, KeptPartsBeyondTheBoundRefuseTheSave) {
   const fs::path file = Path("kept.lpf");
   MakeFile(file, {{u"IConstraints", u"Kept", Pattern(30000, 1)}, {u"IProject", u"Contents", Pattern(10, 2)}});
   const Bytes before = ReadBytes(file);
-  const hv::testing::ScopedProjectBound bound(20000);
+  const hv::ScopedProjectBound bound(20000);
   EXPECT_EQ(CompoundFile::OpenToReplace(file, u"IProject").status(), Code::E_OUTOFMEMORY);
   EXPECT_EQ(CompoundFile::OpenToReplace(file, u"IConstraints").status(), Code::S_OK);
   EXPECT_EQ(ReadBytes(file), before);

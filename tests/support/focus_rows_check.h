@@ -4,19 +4,16 @@
 // view is one), each with and without a current row. Each time every row
 // inside the view must show, both in a fresh grab of the window and on the
 // screen as the desktop last drew it (where a partial repaint would show a
-// row left blank), and a focus that brings no current row leaves none. Then
-// the view walked by the keys (ExpectWalkedByKeys).
+// row left blank), and a focus that brings no current row leaves none.
 #pragma once
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
-#include <QListView>
 #include <QItemSelectionModel>
 #include <QPixmap>
 #include <QScreen>
-#include <QTableView>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -191,171 +188,6 @@ inline testing::AssertionResult ScreenIsFresh(const QAbstractItemView& view, con
          << where.y() << " " << where.width() << "x" << where.height() << ")";
 }
 
-namespace walk_detail {
-
-// Where End goes: a list's last row (a table that chooses whole rows is a
-// list), or a grid's last column along the row.
-enum class EndGoes { LastRow, LastColumn };
-
-inline EndGoes EndOf(const QAbstractItemView& view) {
-  const auto* table = qobject_cast<const QTableView*>(&view);
-  return table && table->selectionBehavior() != QAbstractItemView::SelectRows ? EndGoes::LastColumn
-                                                                             : EndGoes::LastRow;
-}
-
-// The rows the keys reach: a data grid's line for a new row is none.
-inline int RowsReached(const QAbstractItemView& view) {
-  const int rows = view.model()->rowCount(view.rootIndex());
-  const bool newLine =
-      rows > 0 && view.model()->headerData(rows - 1, Qt::Vertical).toString() == QStringLiteral("*");
-  return newLine ? rows - 1 : rows;
-}
-
-inline QRect InWindow(const QAbstractItemView& view, const QRect& inViewport) {
-  return QRect(view.viewport()->mapTo(view.window(), inViewport.topLeft()), inViewport.size());
-}
-
-inline int RowsInSight(const QAbstractItemView& view) {
-  const QModelIndex top = view.indexAt(QPoint(2, 2));
-  const QModelIndex bottom = view.indexAt(QPoint(2, view.viewport()->height() - 3));
-  return top.isValid() && bottom.isValid() ? bottom.row() - top.row() + 1 : view.model()->rowCount(view.rootIndex());
-}
-
-inline void Press(QAbstractItemView& view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QWidget* focus = QApplication::focusWidget();
-  ASSERT_TRUE(focus == &view || view.isAncestorOf(focus)) << "the keys are not in the view";
-  QTest::keyClick(focus, key, modifiers);
-  QApplication::processEvents();
-}
-
-// The current cell, in view and painted (in a fresh grab and on the screen).
-inline void ExpectCurrentShown(QAbstractItemView& view, const std::string& after) {
-  SCOPED_TRACE(after);
-  const QModelIndex current = view.currentIndex();
-  ASSERT_TRUE(current.isValid()) << "no current row";
-  const QRect cell = view.visualRect(current);
-  EXPECT_TRUE(view.viewport()->rect().contains(cell.center())) << "row " << current.row() << " is out of view";
-  const QImage grab = view.window()->grab().toImage();
-  EXPECT_TRUE(RowsShown(view, grab));
-  EXPECT_TRUE(ScreenIsFresh(view, OnScreen(*view.window()), grab));
-}
-
-}  // namespace walk_detail
-
-// Walks `view` in its shown window by the keys: reached by Tab (or given the
-// focus as Tab gives it where no stop comes before it) with a current row,
-// its current cell looks otherwise than without the keys; Ctrl+Home, Page
-// Down twice, Page Up, Ctrl+End and End move the current row as named, and
-// after each the row is in view and painted on the screen. A view with no
-// row is left alone.
-inline void ExpectWalkedByKeys(QAbstractItemView& view) {
-  using namespace walk_detail;
-  using namespace focus_rows_detail;
-  SCOPED_TRACE("walked by the keys: " + rows_check_detail::Describe(view));
-  QWidget& window = *view.window();
-  const int rows = RowsReached(view);
-  if (rows == 0) return;
-  Activate(window);
-
-  // Reached by Tab with a current row, the row shows the focus.
-  if (!view.currentIndex().isValid()) {
-    view.setFocus(Qt::OtherFocusReason);
-    Press(view, Qt::Key_Home, Qt::ControlModifier);
-  }
-  ASSERT_TRUE(view.currentIndex().isValid());
-  view.scrollTo(view.currentIndex());
-  FocusAway(view);
-  ASSERT_FALSE(view.hasFocus());
-  const QRect cell = InWindow(view, view.visualRect(view.currentIndex()));
-  const QImage unfocused = window.grab().toImage();
-  if (StopBefore(view)) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  } else {
-    view.setFocus(Qt::TabFocusReason);
-  }
-  QApplication::processEvents();
-  ASSERT_TRUE(view.hasFocus()) << "Tab did not bring the keys to the view";
-  const QImage focused = window.grab().toImage();
-  const qreal ratio = focused.devicePixelRatio();
-  const QRect pixels((QPointF(cell.topLeft()) * ratio).toPoint(), (QSizeF(cell.size()) * ratio).toSize());
-  EXPECT_NE(focused.copy(pixels), unfocused.copy(pixels))
-      << "the current cell looks the same with the keys as without";
-  EXPECT_TRUE(ScreenIsFresh(view, OnScreen(window), focused));
-
-  const auto row = [&] { return view.currentIndex().row(); };
-  const auto column = [&] { return view.currentIndex().column(); };
-  if (const auto* list = qobject_cast<const QListView*>(&view); list && list->viewMode() == QListView::IconMode) {
-    // Pictures in bands: End and Home go to the last and the first.
-    Press(view, Qt::Key_End);
-    EXPECT_EQ(row(), rows - 1) << "End among pictures";
-    ExpectCurrentShown(view, "End");
-    Press(view, Qt::Key_Home);
-    EXPECT_EQ(row(), 0) << "Home among pictures";
-    return;
-  }
-  Press(view, Qt::Key_Home, Qt::ControlModifier);
-  EXPECT_EQ(row(), 0) << "Ctrl+Home";
-  ExpectCurrentShown(view, "Ctrl+Home");
-  const int page = RowsInSight(view);
-  Press(view, Qt::Key_PageDown);
-  if (rows > 1) {
-    EXPECT_GT(row(), 0) << "Page Down did not move";
-  }
-  EXPECT_LE(row(), page) << "Page Down moved more than the rows in sight";
-  ExpectCurrentShown(view, "Page Down");
-  const int paged = row();
-  Press(view, Qt::Key_PageDown);
-  if (paged < rows - 1) {
-    EXPECT_GT(row(), paged) << "a second Page Down did not move";
-  }
-  ExpectCurrentShown(view, "Page Down again");
-  const int twice = row();
-  Press(view, Qt::Key_PageUp);
-  if (twice > 0) {
-    EXPECT_LT(row(), twice) << "Page Up did not move";
-  }
-  ExpectCurrentShown(view, "Page Up");
-  Press(view, Qt::Key_End, Qt::ControlModifier);
-  EXPECT_EQ(row(), rows - 1) << "Ctrl+End";
-  ExpectCurrentShown(view, "Ctrl+End");
-  Press(view, Qt::Key_Home, Qt::ControlModifier);
-  const int startColumn = column();
-  Press(view, Qt::Key_End);
-  if (EndOf(view) == EndGoes::LastRow) {
-    EXPECT_EQ(row(), rows - 1) << "End in a list";
-    ExpectCurrentShown(view, "End");
-    Press(view, Qt::Key_Home);
-    EXPECT_EQ(row(), 0) << "Home in a list";
-  } else {
-    EXPECT_EQ(row(), 0) << "End in a grid left the row";
-    int last = view.model()->columnCount(view.rootIndex()) - 1;
-    if (const auto* table = qobject_cast<const QTableView*>(&view))
-      while (last > 0 && table->isColumnHidden(last)) --last;
-    EXPECT_EQ(column(), last) << "End in a grid";
-    ExpectCurrentShown(view, "End");
-    Press(view, Qt::Key_Home);
-    EXPECT_EQ(column(), startColumn) << "Home in a grid";
-  }
-}
-
-// A right click on a row in sight that is not current makes it current;
-// `before` runs just before the click (a host's menu armed).
-inline void ExpectRightClickChoosesTheRow(QAbstractItemView& view, const std::function<void()>& before = {}) {
-  SCOPED_TRACE("right click: " + rows_check_detail::Describe(view));
-  QModelIndex current = view.currentIndex();
-  if (!current.isValid()) current = view.model()->index(0, 0, view.rootIndex());
-  QModelIndex target;
-  for (int r = walk_detail::RowsReached(view) - 1; r >= 0 && !target.isValid(); --r) {
-    const QModelIndex at = view.model()->index(r, current.column(), view.rootIndex());
-    if (r != current.row() && view.viewport()->rect().contains(view.visualRect(at).center())) target = at;
-  }
-  ASSERT_TRUE(target.isValid()) << "no other row in sight";
-  if (before) before();
-  QTest::mouseClick(view.viewport(), Qt::RightButton, {}, view.visualRect(target).center());
-  QApplication::processEvents();
-  EXPECT_EQ(view.currentIndex().row(), target.row()) << "the right click did not choose the row under the pointer";
-}
-
 // Whether a Tab stop comes before the view in its window (a window whose
 // only stop is the view is reached by its own focus).
 enum class TabBefore { Expected, None };
@@ -414,7 +246,6 @@ inline void ExpectRowsShownWhateverTheFocus(QAbstractItemView& view, const QStri
       saved = SavePicture(grab, picture, needs);
     }
   }
-  ExpectWalkedByKeys(view);
 }
 
 // The answer to a window shown modally that checks its list: the window

@@ -166,7 +166,6 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
 
   // --- The window ---
   void SetCaptions();
-  void SetTabCaption(int tab, const QString& caption);
   // Names the number fields for their refusals.
   void NameFields();
   void Form_Activate();

@@ -174,7 +174,7 @@ TEST_P(LargeSearchWindow, ASaveThatWouldNotOpenAgainIsRefusedNamingItsSize) {
   varizove::vedEdiradur& w = Start({file});
   ASSERT_TRUE(w.CurrentBatch()) << Status().toStdString();
   // 50,000 solutions of 126 bytes: more than 6 MB; the bound at 4 MB.
-  const hv::testing::ScopedProjectBound bound(4 * hv::kMiB);
+  const hv::ScopedProjectBound bound(4 * hv::kMiB);
   ASSERT_TRUE(w.CurrentProject()->Description(hv::Text(u"changed")).ok());
   Click("ID_SaveProject");
   EXPECT_TRUE(Status().contains(QStringLiteral("more than the 4 MB"))) << Status().toStdString();
