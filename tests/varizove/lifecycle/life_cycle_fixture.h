@@ -61,6 +61,8 @@ class RoadEvents : public hv::IProjectEvent_ {
     if (onEvent) onEvent(QStringLiteral("StandardGridDescription"));
     return {};
   }
+  // The project whose events these answer.
+  std::shared_ptr<hv::Project> Project() const { return project_.lock(); }
   int generated = 0;
   int descriptions = 0;
   std::function<void(const QString&)> onEvent;
