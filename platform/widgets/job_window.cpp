@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -137,13 +138,19 @@ JobOutcome RunJobWithWindow(const JobWindowTexts& texts, std::int64_t total, job
   while (!job.Ended() && std::chrono::steady_clock::now() < quietUntil)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   jobs::Job* const outer = std::exchange(running, &job);
-  if (!job.Ended()) {
-    JobWindow window(job, texts, total);
-    (void)ShowModal(window);
-    // A window gone while its work runs (the application quitting ends
+  while (!job.Ended()) {
+    // The window belongs to the window active at its start, which may go
+    // while the work runs (an assistant closed just before, deleted from the
+    // window's own loop): it then goes with it, and another shows the work.
+    const QPointer<JobWindow> window = new JobWindow(job, texts, total);
+    (void)ShowModal(*window);
+    if (!window) continue;
+    // A window left while its work runs (the application quitting ends
     // every loop) leaves nothing being written behind it; and the work ends
     // before anything it reads does.
-    if (!job.Ended()) window.Stop();
+    if (!job.Ended()) window->Stop();
+    delete window.data();
+    break;
   }
   job.Wait();
   running = outer;

@@ -4,9 +4,11 @@
 // larger than one that opens again is refused naming its size. The longest
 // time the window's thread does not answer its timer during Open, the
 // assistant's Save and a sort is printed for the record, not asserted.
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QElapsedTimer>
 
@@ -133,6 +135,13 @@ TEST_P(LargeSearchWindow, AMillionSolutionsOpenUnderAWindowWhoseCancelKeepsTheOp
   const qint64 open = pauses.Longest();
   ASSERT_TRUE(w.CurrentBatch()) << Status().toStdString();
   ASSERT_EQ((*w.CurrentBatch()->Solutions())->Count(), 1000000);
+  // The list has the keys, as after a short open, also when the windows of
+  // the work held the activation meanwhile.
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QApplication::processEvents();
+  ASSERT_TRUE(QApplication::focusWidget());
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String("spdSolutions"));
 
   pauses.Restart();
   Click("ID_Ascending");
