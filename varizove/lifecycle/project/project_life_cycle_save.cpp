@@ -67,7 +67,7 @@ constexpr std::int32_t kCadFileNotRead = 9870;
 constexpr std::int32_t kSavedCount = 9800;
 constexpr std::int32_t kCancel = 61;
 // A save that ends within this time shows no window.
-constexpr int kQuietSaveMs = 250;
+constexpr int kQuietSaveMs = 100;
 
 // The project written to `name` (none: its own file) on a job of its own,
 // so that the window answers while a large search is written: the job makes
