@@ -151,19 +151,28 @@ bool IsNumberCharacter(QChar ch) {
 // fonts do not kern: its advance is the sum of theirs.
 bool IsNumberText(const QString& text) { return std::all_of(text.begin(), text.end(), IsNumberCharacter); }
 
+// The advance of a number's text from the advances of its characters.
+double NumberAdvance(const std::array<double, 128>& advances, const QString& text) {
+  double sum = 0.0;
+  for (QChar ch : text) sum += advances[ch.unicode()];
+  return sum;
+}
+
 }  // namespace
 
-double SpreadGrid::Advance(const QString& text) const {
-  if (!IsNumberText(text)) return QFontMetricsF(font()).horizontalAdvance(text);
+const std::array<double, 128>& SpreadGrid::NumberAdvances() const {
   if (advancesFont_ != font() || !advancesTaken_) {
     const QFontMetricsF metrics(font());
     for (const char* ch = kNumberCharacters; *ch; ++ch) advances_[static_cast<std::size_t>(*ch)] = metrics.horizontalAdvance(QLatin1Char(*ch));
     advancesFont_ = font();
     advancesTaken_ = true;
   }
-  double sum = 0.0;
-  for (QChar ch : text) sum += advances_[ch.unicode()];
-  return sum;
+  return advances_;
+}
+
+double SpreadGrid::Advance(const QString& text) const {
+  if (!IsNumberText(text)) return QFontMetricsF(font()).horizontalAdvance(text);
+  return NumberAdvance(NumberAdvances(), text);
 }
 
 double SpreadGrid::TextWidth(const QString& text) const {
@@ -171,14 +180,50 @@ double SpreadGrid::TextWidth(const QString& text) const {
 }
 
 double SpreadGrid::WidestTextWidth(int col) const {
-  // A text that repeats down a column (a luminaire's name) is measured once.
-  QHash<QString, double> measured;
-  const double widest = model_.WidestTextWidth(col, [&](const QString& text) {
-    if (IsNumberText(text)) return Advance(text);
-    auto it = measured.constFind(text);
-    if (it == measured.constEnd()) it = measured.insert(text, Advance(text));
-    return *it;
-  });
+  SpreadTextMeasure measure = NewTextMeasure();
+  measure.MeasureColumn(model_, col);
+  return measure.Width(*this, col);
+}
+
+SpreadTextMeasure SpreadGrid::NewTextMeasure() const {
+  SpreadTextMeasure measure;
+  measure.advances_ = NumberAdvances();
+  return measure;
+}
+
+// ---- texts measured apart ---------------------------------------------------------
+
+void SpreadTextMeasure::MeasureColumn(const SpreadModel& table, int col) {
+  if (col < 1 || col > table.MaxCols()) return;
+  if (columns_.size() < static_cast<std::size_t>(table.MaxCols())) columns_.resize(static_cast<std::size_t>(table.MaxCols()));
+  Column& column = columns_[static_cast<std::size_t>(col - 1)];
+  for (int row = 0; row <= table.MaxRows(); ++row) {
+    const QString text = SpreadModel::TextOf(table.Cell(col, row), table.Separators());
+    if (text.isEmpty()) continue;
+    // A text that repeats down a column (a luminaire's name) is measured once.
+    if (IsNumberText(text))
+      column.numbers = std::max(column.numbers, NumberAdvance(advances_, text));
+    else
+      column.texts.insert(text);
+  }
+}
+
+bool SpreadTextMeasure::Measure(const SpreadModel& table, const std::function<bool()>& stopped) {
+  for (int col = 1; col <= table.MaxCols(); ++col) {
+    if (stopped && stopped()) {
+      columns_.clear();
+      return false;
+    }
+    MeasureColumn(table, col);
+  }
+  return true;
+}
+
+double SpreadTextMeasure::Width(const SpreadGrid& grid, int col) const {
+  if (col < 1 || static_cast<std::size_t>(col) > columns_.size()) return 0.0;
+  const Column& column = columns_[static_cast<std::size_t>(col - 1)];
+  double widest = column.numbers;
+  for (const QString& text : column.texts) widest = std::max(widest, grid.Advance(text));
   return widest > 0.0 ? (widest + 2 * kSpreadTextMargin) * ScreenTwipsPerPixelX() : 0.0;
 }
 

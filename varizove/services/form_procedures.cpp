@@ -21,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "controls/browser/properties_browser.h"
 #include "platform/widgets/desktop.h"
@@ -406,15 +407,16 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 }
 
 CaptionLook CaptionLookOver(const QImage& shown, const QRect& area, const QColor& ink, bool patch) {
-  std::map<QRgb, int> counts;
+  // Every colour of the area may come under a letter: a line of the drawing
+  // a pixel wide is as much a ground of the letters it crosses as the road.
+  std::set<QRgb> colours;
   const QRect inside = area & shown.rect();
   for (int y = inside.top(); y <= inside.bottom(); ++y)
-    for (int x = inside.left(); x <= inside.right(); ++x) ++counts[shown.pixel(x, y)];
-  const int total = inside.isEmpty() ? 0 : inside.width() * inside.height();
+    for (int x = inside.left(); x <= inside.right(); ++x) colours.insert(shown.pixel(x, y));
   const QColor common = MostCommonColour(shown, area);
   std::vector<QColor> grounds{common};
-  for (const auto& [rgb, count] : counts)
-    if (count * 16 >= total && QColor::fromRgb(rgb) != common) grounds.push_back(QColor::fromRgb(rgb));
+  for (const QRgb rgb : colours)
+    if (QColor::fromRgb(rgb) != common) grounds.push_back(QColor::fromRgb(rgb));
   // The least contrast of an ink against the grounds it stands on.
   const auto least = [](const QColor& colour, const std::vector<QColor>& under) {
     double worst = 21;

@@ -103,7 +103,7 @@ inline constexpr double kTextContrast = 4.5;
 // How a caption prints on a road picture over `area` of the picture as it
 // is painted without its captions and fields (`shown`): in `ink`, its own
 // colour, where that has kTextContrast against each ground of the area
-// (each colour that covers a sixteenth of it: road, verge, sky), else in
+// (each colour in it: road, verge, sky, a line of the drawing), else in
 // black or white, whichever contrasts more; on a patch of the area's most
 // common colour where `patch` asks for one (a caption over a line of the
 // drawing, which then passes under its text) or where no ink reads against

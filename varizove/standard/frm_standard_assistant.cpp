@@ -220,9 +220,8 @@ void frmStandardAssistant::BuildFields() {
     QWidget* widget = nullptr;
     switch (control.kind) {
       case Kind::Label: {
-        auto* label = new QLabel(picture_);
-        label->setAttribute(Qt::WA_TranslucentBackground);
-        widget = label;
+        // No translucent background: a caption's look may give it a patch.
+        widget = new QLabel(picture_);
         break;
       }
       case Kind::Text: {
