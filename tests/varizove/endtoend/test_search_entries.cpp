@@ -83,12 +83,7 @@ struct Held {
   std::int32_t passing = -1, failing = -1;
   int rows = -1;
   float maxSpacing = 0;
-  bool operator==(const Held&) const = default;
 };
-void PrintTo(const Held& h, std::ostream* os) {
-  *os << "changed " << h.changed << " recalculate " << h.recalculate << " revalidate " << h.revalidate << " passing "
-      << h.passing << " failing " << h.failing << " rows " << h.rows << " max spacing " << h.maxSpacing;
-}
 
 // A search as a file holds it: its entries the table tells apart, and its solutions.
 struct Filed {
