@@ -130,8 +130,8 @@ void SearchCancelled(SearchAssistantHost& host, const std::shared_ptr<hv::Standa
 }
 
 // The questions asked before stored solutions go: "%1" is their count.
-constexpr std::int32_t kSaveDropsSolutions = 9860;
-constexpr std::int32_t kSearchReplacesSolutions = 9861;
+constexpr std::int32_t kSaveDropsSolutions = 9880;
+constexpr std::int32_t kSearchReplacesSolutions = 9881;
 
 // Whether the user lets `count` stored solutions go: the question `text`
 // with `buttons`, whose first answer lets them go; Enter keeps them.

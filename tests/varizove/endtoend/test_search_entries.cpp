@@ -393,7 +393,7 @@ TEST_P(SearchEntries, EntriesTheSearchDidNotTakeAreSavedOrDroppedAsTheUserChose)
           EXPECT_EQ(presenter_.Pending(), 0u);
           if (dropAsked) {
             const QString asked = presenter_.Last<hv::widgets::MessageRequest>().text;
-            EXPECT_EQ(asked, mdlGlobal::UIText(9860).arg(320));
+            EXPECT_EQ(asked, mdlGlobal::UIText(9880).arg(320));
             EXPECT_TRUE(asked.contains(QStringLiteral(" 320 "))) << asked.toStdString();
           }
           EXPECT_EQ(W().CurrentProject() != nullptr, open);

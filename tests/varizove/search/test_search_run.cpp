@@ -178,7 +178,7 @@ TEST_F(SearchRun, CancelInTheProgressWindowLeavesTheSearchAsItWasAndSaysNoError)
   EXPECT_EQ(Bytes(*host.batch), before);
   ASSERT_TRUE(host.session.SearchEntries());
   EXPECT_EQ(*host.session.SearchEntries()->Spacings()->Max(), 50.0f);
-  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, mdlGlobal::UIText(9861).arg(4));
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, mdlGlobal::UIText(9881).arg(4));
   delete frmSolutionsAssistant::Loaded(host);
 }
 
@@ -541,7 +541,7 @@ TEST_F(SearchRun, ChangedListsAskBeforeTheStoredSolutionsGo) {
                            if (shownAfter) Form(d)->cmdCancel_Click();
                          }});
     const auto& asked = presenter.Last<hv::widgets::MessageRequest>();
-    EXPECT_EQ(asked.text, mdlGlobal::UIText(c.calculate ? 9861 : 9860).arg(4));
+    EXPECT_EQ(asked.text, mdlGlobal::UIText(c.calculate ? 9881 : 9880).arg(4));
     EXPECT_TRUE(asked.text.contains(QStringLiteral(" 4 "))) << asked.text.toStdString();
     EXPECT_EQ(host.log.contains(QStringLiteral("SaveProject")), c.saved);
     if (c.saved) EXPECT_EQ(seen, c.savedMax);
