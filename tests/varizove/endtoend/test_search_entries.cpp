@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "base/storage/fault_injection.h"
@@ -205,6 +206,14 @@ class SearchEntries : public EndToEnd {
     ASSERT_FALSE(W().CurrentProject());
   }
 
+  // The text of the last message box (a save not written may beep after it).
+  QString LastMessage() const {
+    const auto& requests = presenter_.Requests();
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it)
+      if (const auto* message = std::get_if<hv::widgets::MessageRequest>(&*it)) return message->text;
+    return QString();
+  }
+
   std::int32_t threads_ = 1;
 };
 
@@ -280,6 +289,12 @@ TEST_P(SearchEntries, EntriesTheSearchDidNotTakeAreSavedOrDroppedAsTheUserChose)
           // The entries given, and left as `way` says.
           const bool runs = way != Way::AssistantsCancel;
           const bool fails = way == Way::FailsHalfWay;
+          // The project first, then its assistant.
+          if (stored) {
+            AnswerOpen(file);
+          } else {
+            AnswerNew(QStringLiteral("SFCIE140"));
+          }
           QObject watch;
           QString failure;
           modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
@@ -307,11 +322,6 @@ TEST_P(SearchEntries, EntriesTheSearchDidNotTakeAreSavedOrDroppedAsTheUserChose)
                           f.cmdCalculate_Click();
                           if (fails) failure = presenter_.Last<hv::widgets::MessageRequest>().text;
                         }});
-          if (stored) {
-            AnswerOpen(file);
-          } else {
-            AnswerNew(QStringLiteral("SFCIE140"));
-          }
           if (!started) {
             Start();
             started = true;
@@ -333,10 +343,12 @@ TEST_P(SearchEntries, EntriesTheSearchDidNotTakeAreSavedOrDroppedAsTheUserChose)
           }
           EXPECT_EQ(presenter_.Pending(), 0u);
           if (fails) {
-            // Named in the interface's language: the luminaire, its file, the cause.
-            EXPECT_EQ(failure, QStringLiteral("The photometry of luminaire 2 cannot be read from \"%1\": the file "
+            // Named in the interface's language: the luminaire (with its
+            // description where it has one), its file, the cause.
+            EXPECT_EQ(failure, QStringLiteral("The photometry of luminaire %1 cannot be read from \"%2\": the file "
                                               "does not exist")
-                                   .arg(stored ? QStringLiteral("beam.mat")
+                                   .arg(stored ? QStringLiteral("2") : QStringLiteral("2 (beam.mat)"),
+                                        stored ? QStringLiteral("beam.mat")
                                                : QString::fromStdString(saved.SecondLuminaire().string())));
           }
 
@@ -392,7 +404,7 @@ TEST_P(SearchEntries, EntriesTheSearchDidNotTakeAreSavedOrDroppedAsTheUserChose)
           }
           EXPECT_EQ(presenter_.Pending(), 0u);
           if (dropAsked) {
-            const QString asked = presenter_.Last<hv::widgets::MessageRequest>().text;
+            const QString asked = LastMessage();
             EXPECT_EQ(asked, mdlGlobal::UIText(9880).arg(320));
             EXPECT_TRUE(asked.contains(QStringLiteral(" 320 "))) << asked.toStdString();
           }

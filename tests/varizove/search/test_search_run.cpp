@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <variant>
+#include <vector>
 
 #include "engine/core/stream.h"
 #include "engine/core/variant.h"
@@ -540,11 +542,17 @@ TEST_F(SearchRun, ChangedListsAskBeforeTheStoredSolutionsGo) {
                            shownAfter = d.isVisible();
                            if (shownAfter) Form(d)->cmdCancel_Click();
                          }});
-    const auto& asked = presenter.Last<hv::widgets::MessageRequest>();
-    EXPECT_EQ(asked.text, mdlGlobal::UIText(c.calculate ? 9881 : 9880).arg(4));
-    EXPECT_TRUE(asked.text.contains(QStringLiteral(" 4 "))) << asked.text.toStdString();
+    // The one question (a save not written beeps after it).
+    std::vector<QString> asked;
+    for (const auto& request : presenter.Requests())
+      if (const auto* message = std::get_if<hv::widgets::MessageRequest>(&request)) asked.push_back(message->text);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], mdlGlobal::UIText(c.calculate ? 9881 : 9880).arg(4));
+    EXPECT_TRUE(asked[0].contains(QStringLiteral(" 4 "))) << asked[0].toStdString();
     EXPECT_EQ(host.log.contains(QStringLiteral("SaveProject")), c.saved);
-    if (c.saved) EXPECT_EQ(seen, c.savedMax);
+    if (c.saved) {
+      EXPECT_EQ(seen, c.savedMax);
+    }
     EXPECT_EQ(host.log.contains(QStringLiteral("ShowProgressWindow")), c.calculate && c.answer == MessageAnswer::Yes);
     // Only a search that found solutions takes the assistant away.
     EXPECT_EQ(shownAfter, !(c.calculate && c.answer == MessageAnswer::Yes));
