@@ -441,6 +441,52 @@ TEST_P(SearchEntries, EntriesTheSearchDidNotTakeAreSavedOrDroppedAsTheUserChose)
   CheckClean();
 }
 
+// Calculate with changed spacings while the search stores 320 solutions
+// asks first, naming them; No keeps the search as it was: nothing runs, the
+// assistant stays with the user's entries, its Cancel leaves nothing held,
+// and Close asks nothing.
+TEST_P(SearchEntries, ARunThatWouldReplaceStoredSolutionsAnsweredNoKeepsTheSearch) {
+  const QString file = ProjectFile("search.lpf");
+  const SavedSearch saved(file, folder_.Path() / "photometry");
+  AnswerOpen(file);
+  Start();
+  int progressShown = 0;
+  QObject watch;
+  AtProgress(watch, 0, [&progressShown](varizove::frmStatus&) { ++progressShown; });
+  double shownMax = 0;
+  bool stillShown = false;
+  modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
+                  auto& f = static_cast<frmSolutionsAssistant&>(d);
+                  d.show();
+                  Write(d, "txtMaxSpacing", "44");
+                  presenter_.AnswerMessage(hv::widgets::MessageAnswer::No);
+                  f.cmdCalculate_Click();
+                  stillShown = d.isVisible();
+                  shownMax = f.Model().txtSpacing[1].Value().value_or(0);
+                  f.cmdCancel_Click();
+                }});
+  Click("ID_AssistantBatch");
+  EXPECT_EQ(presenter_.Pending(), 0u);
+  EXPECT_EQ(LastMessage(), mdlGlobal::UIText(9881).arg(320));
+  EXPECT_EQ(progressShown, 0);
+  EXPECT_TRUE(stillShown);
+  EXPECT_EQ(shownMax, 44);
+  const Held now = HeldNow();
+  EXPECT_EQ(now.passing, 5);
+  EXPECT_EQ(now.failing, 315);
+  EXPECT_EQ(now.rows, 5);
+  EXPECT_EQ(now.maxSpacing, 48);
+  EXPECT_FALSE(now.changed);
+  EXPECT_FALSE(now.recalculate);
+  EXPECT_FALSE(W().Session().SearchEntries());
+  const std::size_t asked = presenter_.Requests().size();
+  Click("ID_CloseProject");
+  EXPECT_EQ(presenter_.Requests().size(), asked);
+  EXPECT_FALSE(W().CurrentProject());
+  EXPECT_EQ(saved.Now(), saved.Saved());
+  CheckClean();
+}
+
 // Every other way the main window replaces or drops the search asks, as
 // for any change, while entries are held: New, Open (the recent files are
 // a tab of its dialog), the window's close, each answered Cancel, keep the
