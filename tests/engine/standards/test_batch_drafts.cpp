@@ -295,8 +295,16 @@ TEST(BatchDraft, TheSolutionsASaveWritesAreToldBeforeTheSave) {
     EXPECT_TRUE(batch->Load(stream).ok());
     return batch;
   };
-  // Two solutions held over three combinations: they fit no lists.
-  const auto unfit = [] { return SearchHolding({{1, 0.5f}}, {{2, 0.9f}, {3, 1.2f}}); };
+  // Two solutions held over five combinations, read back: they fit no
+  // lists (nor one value fewer or more of them) and are kept as read.
+  const auto unfit = [&read] {
+    auto written = SearchHolding({{1, 0.5f}}, {{2, 0.9f}});
+    EXPECT_TRUE(written->Spacings()->Set(1, 5, 1).ok());
+    written->ResetRecalculate(false);
+    auto b = read(written);
+    EXPECT_EQ(b->UnfitSolutionsLoaded(), 2);
+    return b;
+  };
   const Case cases[] = {
       {"searched", [] { return DressedSearch(); }, 2},
       {"constraint changed",
@@ -315,11 +323,11 @@ TEST(BatchDraft, TheSolutionsASaveWritesAreToldBeforeTheSave) {
          return b;
        },
        0},
-      {"read, fitting no lists", [&] { return read(unfit()); }, 2},
+      {"read, fitting no lists", unfit, 2},
       {"read, fitting no lists, then a list changed",
        [&] {
-         auto b = read(unfit());
-         EXPECT_TRUE(b->Spacings()->Set(1, 5, 1).ok());
+         auto b = unfit();
+         EXPECT_TRUE(b->Spacings()->Set(1, 7, 1).ok());
          return b;
        },
        0},
