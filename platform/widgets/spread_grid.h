@@ -6,7 +6,12 @@
 //
 // The column heading band shows row 0 of the model, the row band the row
 // numbers; both are on at first. The grid takes no typing. Ctrl+C copies the
-// selected block. The notifications go to the model's SpreadEvents sink; the
+// selected block. The arrows, Page Up and Down, Home and End (along the row;
+// with Ctrl, to the first and the last cell) move the active cell, which is
+// marked anew while the grid has the focus; a whole row chosen stays whole
+// as they move up and down. A right click outside the selection chooses the
+// cell (or the row, on its number) under the pointer, as a left one would,
+// before the grid tells of it. The notifications go to the model's SpreadEvents sink; the
 // widget adds the mouse and drag ones.
 #pragma once
 
@@ -93,6 +98,8 @@ class SpreadGrid : public QTableView, private SpreadListener {
   // frame of a list with no current row.
   void ShowActiveAsCurrent();
   void RaiseMouse(bool down, const QMouseEvent& event, const QPoint& gridPoint);
+  // How many whole rows the viewport holds.
+  int RowsInSight() const;
   // The advance of `text` in pixels with the grid's font.
   double Advance(const QString& text) const;
 

@@ -475,6 +475,23 @@ void SpreadModel::UserMoveActive(int dCol, int dRow) {
   if (MoveActive(col, row)) ClearSelection();
 }
 
+void SpreadModel::UserMoveActiveTo(int col, int row) {
+  if (MaxCols() < 1 || MaxRows() < 1) return;
+  // The nearest shown line from `to` back towards `from`; `to` clamped first.
+  const auto nearest = [](int to, int from, int last, auto hidden) {
+    to = std::clamp(to, 1, last);
+    const int back = to > from ? -1 : 1;
+    for (int at = to; at >= 1 && at <= last; at += back)
+      if (!hidden(at)) return at;
+    for (int at = to; at >= 1 && at <= last; at -= back)
+      if (!hidden(at)) return at;
+    return to;
+  };
+  col = nearest(col, activeCol_, MaxCols(), [this](int c) { return ColumnHidden(c); });
+  row = nearest(row, activeRow_, MaxRows(), [this](int r) { return RowHidden(r); });
+  if (MoveActive(col, row)) ClearSelection();
+}
+
 // ---- notifications to the widget --------------------------------------------------------------
 
 void SpreadModel::NotifyCells(const SpreadBlock& block) {

@@ -247,6 +247,10 @@ class SpreadModel {
   void UserDoubleClick(int col, int row);
   // The arrow keys: the active cell moves by (dCol, dRow) over shown cells.
   void UserMoveActive(int dCol, int dRow);
+  // The page and end keys: the active cell moves to (col, row), kept inside
+  // the table, on the nearest shown column and row from there back towards
+  // the active cell (or else beyond it).
+  void UserMoveActiveTo(int col, int row);
 
  private:
   struct Row {

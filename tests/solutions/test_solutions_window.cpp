@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -358,6 +359,28 @@ TEST_F(SolutionsWindow, TheSolutionsShowWhateverBringsTheFocus) {
   ASSERT_EQ(hvtest::focus_rows_detail::ProxyHolder(grid), &window);
   hvtest::ExpectRowsShownWhateverTheFocus(grid, {}, hvtest::TabBefore::None);
   hvtest::ExpectCellsShown(grid, hvtest::OnScreen(window));
+}
+
+// A right click on the number of a row other than the one chosen chooses
+// that row whole before the menu comes: Copy to the quick project takes the
+// row under the pointer. A right click inside the chosen row keeps it.
+TEST_F(SolutionsWindow, ARightClickOnARowNumberChoosesThatRow) {
+  Fill(DozenSolutions());
+  window.resize(820, 360);
+  window.show();
+  hv::widgets::SpreadGrid& grid = window.spdSolutions();
+  Grid().UserPressRowHeading(2, false);
+  QHeaderView& numbers = *grid.verticalHeader();
+  const QPoint fifth(numbers.width() / 2, numbers.sectionViewportPosition(4) + numbers.sectionSize(4) / 2);
+  host.log.clear();
+  QTest::mouseClick(numbers.viewport(), Qt::RightButton, {}, fifth);
+  EXPECT_EQ(Grid().SelectedWholeRow(), 5);
+  EXPECT_EQ(Grid().ActiveRow(), 5);
+  EXPECT_TRUE(host.enabled["ID_CopyToQuick"]);
+  EXPECT_EQ(host.log.back(), "Popup ID_SolutionsObject");
+  // Inside the row chosen, on a cell: the row stays chosen.
+  QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.visualRect(grid.model()->index(4, 1)).center());
+  EXPECT_EQ(Grid().SelectedWholeRow(), 5);
 }
 
 }  // namespace

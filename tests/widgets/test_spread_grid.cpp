@@ -384,12 +384,20 @@ TEST(SpreadGrid, HeadingBandsClicksAndTheRightButton) {
   QTest::mouseClick(side->viewport(), Qt::LeftButton, {}, QPoint(5, side->sectionPosition(2) + side->sectionSize(2) / 2));
   EXPECT_THAT(events.seen, ElementsAre("down 1 0", "moving 1 1 1 3", "block -1 3 -1 3", "click 0 3"));
 
-  // One right click in the cells: one notification, and the block stays.
+  // One right click inside the selected row: one notification, and the
+  // block stays.
+  events.seen.clear();
+  QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.visualRect(grid.model()->index(2, 1)).center());
+  EXPECT_THAT(events.seen, ElementsAre("down 2 0"));
+  EXPECT_EQ(m.SelectedWholeRow(), 3);
+  // One outside it: the cell under the pointer is chosen first, as a left
+  // press chooses it, so that the menu acts on it.
   events.seen.clear();
   const QRect cell = grid.visualRect(grid.model()->index(0, 1));
   QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, cell.center());
-  EXPECT_THAT(events.seen, ElementsAre("down 2 0"));
-  EXPECT_EQ(m.SelectedWholeRow(), 3);
+  EXPECT_THAT(events.seen, ElementsAre("moving 1 3 2 1", "down 2 0"));
+  EXPECT_FALSE(m.SelectedWholeRow().has_value());
+  EXPECT_EQ(std::pair(m.ActiveCol(), m.ActiveRow()), std::pair(2, 1));
 
   grid.SetColumnHeadingsVisible(false);
   grid.SetRowHeadingsVisible(false);
