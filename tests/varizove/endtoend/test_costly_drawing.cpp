@@ -203,7 +203,8 @@ class CostlyDrawing : public EndToEnd {
     EXPECT_TRUE(hvtest::SavePicture(shown, name, needs));
   }
 
-  void ShowsEachPaintWithinItsBudget(const Costly& c, bool report) {
+  // With the report's picture made when the drawing's proportions are given.
+  void ShowsEachPaintWithinItsBudget(const Costly& c, std::optional<double> report) {
     OpenProjectNaming(c);
     if (HasFatalFailure()) return;
     c.holds(W().Children().design->Control().Drawing());
@@ -253,6 +254,15 @@ class CostlyDrawing : public EndToEnd {
             largest = image->style->image;
         }
     ASSERT_TRUE(largest) << "no picture in the report";
+    // The picture is fitted to what it draws: the whole drawing, what was
+    // left past the budget as boxes, has the drawing's proportions.
+    QRect ink;
+    for (int y = 0; y < largest->height(); ++y)
+      for (int x = 0; x < largest->width(); ++x)
+        if (largest->pixelColor(x, y) == c.ink) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(static_cast<double>(ink.width()) / ink.height(), *report, *report * 0.03)
+        << ink.width() << " x " << ink.height();
     hvtest::PictureNeeds needs;
     needs.colours = {c.ink};
     needs.minDrawn = 0.01;
@@ -263,14 +273,17 @@ class CostlyDrawing : public EndToEnd {
 };
 
 TEST_P(CostlyDrawing, NestedTextsAreShownSimplifiedAtEveryZoomAndInTheReport) {
-  ShowsEachPaintWithinItsBudget(NestedTexts(), true);
+  // Across the insertion points and the last text's box, 3 W of 1.356 of
+  // its height of 100 (the table of letter widths); up the points and the
+  // height.
+  ShowsEachPaintWithinItsBudget(NestedTexts(), (189 + 3 * 1.356 * 100) / (189 + 100));
 }
 
 TEST_P(CostlyDrawing, TextsAtOnePlaceAreShownSimplifiedAtEveryZoom) {
-  ShowsEachPaintWithinItsBudget(FlatTexts(), false);
+  ShowsEachPaintWithinItsBudget(FlatTexts(), std::nullopt);
 }
 
-TEST_P(CostlyDrawing, CoveringSolidsAreShownSimplifiedAtEveryZoom) { ShowsEachPaintWithinItsBudget(Solids(), false); }
+TEST_P(CostlyDrawing, CoveringSolidsAreShownSimplifiedAtEveryZoom) { ShowsEachPaintWithinItsBudget(Solids(), std::nullopt); }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, CostlyDrawing, ::testing::Values(StartPath::Scripted, StartPath::RealStart),
                          StartPathName);
