@@ -8,7 +8,9 @@
 // than a line each: a million texts of large letters nested six deep ten by
 // ten at nearly one place, ten thousand such texts at one place, a hundred
 // thousand solids each covering the drawing; each at its extents and at four
-// times that, with what the paint was charged (PaintWork) beside its time.
+// times that, with what the paint was charged (PaintWork) beside its time,
+// and as the report's picture of the design view: the window rendered
+// twice at the picture's size, the second time fitted to what the first drew.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -104,6 +106,20 @@ void Paint(benchmark::State& state, const Document& doc, double zoom = 1) {
   state.counters["simplified"] = painter.Simplified();
 }
 
+// As the report makes its picture of a drawing shown whole: twice at the
+// picture's size (that of a report page's picture at twice the screen's
+// resolution).
+void ReportPicture(benchmark::State& state, const Document& doc) {
+  EnsureApplication();
+  const View view = Whole(doc);
+  const Vec2 c = view.Centre();
+  const double w = view.Width() / 2, h = view.Height() / 2;
+  for (auto _ : state) {
+    for (int pass = 0; pass < 2; ++pass)
+      benchmark::DoNotOptimize(RenderWindow(doc, view, 1360, 814, {c.x - w, c.y - h}, {c.x + w, c.y + h}));
+  }
+}
+
 // Picked and snapped at the middle of the view, 3 pixels about it.
 void PickAndSnap(benchmark::State& state, const Document& doc) {
   const Projection toPixel = Whole(doc).WorldToPixel();
@@ -129,5 +145,11 @@ void BM_PaintFlatTexts(benchmark::State& state) { Paint(state, FlatTexts(), stat
 BENCHMARK(BM_PaintFlatTexts)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 void BM_PaintCoveringSolids(benchmark::State& state) { Paint(state, Solids(), static_cast<double>(state.range(0))); }
 BENCHMARK(BM_PaintCoveringSolids)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+void BM_ReportPictureNestedTexts(benchmark::State& state) { ReportPicture(state, NestedTexts()); }
+BENCHMARK(BM_ReportPictureNestedTexts)->Unit(benchmark::kMillisecond);
+void BM_ReportPictureFlatTexts(benchmark::State& state) { ReportPicture(state, FlatTexts()); }
+BENCHMARK(BM_ReportPictureFlatTexts)->Unit(benchmark::kMillisecond);
+void BM_ReportPictureCoveringSolids(benchmark::State& state) { ReportPicture(state, Solids()); }
+BENCHMARK(BM_ReportPictureCoveringSolids)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -275,6 +275,7 @@ class Document {
   // shown layers (an insert with the whole of its block). Those of blocks,
   // of model-space entities and of the drawing are kept until the drawing changes.
   Box3 Extents(ObjectId entity) const;
+  Box3 Extents(const Entity& entity) const;
   Box3 BlockExtents(std::string_view name) const;
   Box3 BlockExtents(const Block& block) const;
   Box3 DrawingExtents(bool shownOnly) const;

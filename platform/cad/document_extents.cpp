@@ -215,6 +215,8 @@ Box3 Document::Extents(ObjectId entity) const {
   return e ? d_->EntityBox(*e) : Box3{};
 }
 
+Box3 Document::Extents(const Entity& entity) const { return d_->EntityBox(entity); }
+
 Box3 Document::BlockExtents(std::string_view name) const {
   const Block* b = BlockNamed(name);
   return b ? BlockExtents(*b) : Box3{};

@@ -30,6 +30,10 @@ constexpr std::size_t kBatch = 1 << 16;
 // Outlines of lines of text kept at most; a drawing of more different texts
 // makes them again.
 constexpr qsizetype kKeptOutlines = 512;
+// What may fill an area, or a mesh's faces: all else is of no use to those phases.
+constexpr std::uint32_t kFillKinds =
+    KindBit(EntityKind::Polyline) | KindBit(EntityKind::Circle) | KindBit(EntityKind::Solid);
+constexpr std::uint32_t kFaceKinds = KindBit(EntityKind::Polyface);
 
 QPointF Px(Vec2 p) { return {p.x, p.y}; }
 
@@ -69,6 +73,8 @@ void ViewPainter::Draw(QPainter& painter, const Document& doc, const View& view,
   work_ = 0;
   simplified_ = false;
   lastOutline_.clear();
+  remainingBoxes_.clear();
+  around_ = {};
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRectF(0, 0, width_, height_), style.background);
@@ -81,6 +87,7 @@ void ViewPainter::Draw(QPainter& painter, const Document& doc, const View& view,
     DrawFaces();
   }
   Walk(Phase::Strokes);
+  DrawAround();
   Flush();
   painter.restore();
   painter_ = nullptr;
@@ -99,13 +106,11 @@ void ViewPainter::WalkList(const EntityList& list, const Context& context, Phase
     // The points of a run (a drawing's points as read) are drawn from their
     // positions; outside the view their markers mark nothing.
     if (const EntityList::RunSpan run = list.RunFrom(i); run.look && run.look->As<PointData>()) {
+      const std::size_t first = i;
       i += run.positions.size() - 1;
       const Entity& look = *run.look;
       if (phase != Phase::Strokes || look.DrawOrder() != flag || !doc_->IsShown(look)) continue;
-      if (Level(phase) == Detail::None) {
-        simplified_ = true;
-        return;
-      }
+      if (Level(phase) >= Detail::Boxes) return Remains(list, first, context, phase, flag);
       Context shown = context;
       shown.highlight = look.Highlight() == 1;
       Points(look, run.positions, shown);
@@ -114,10 +119,7 @@ void ViewPainter::WalkList(const EntityList& list, const Context& context, Phase
     const EntityView view = list.Item(i);
     const Entity& e = *view;
     if (e.DrawOrder() != flag || !InView(boxes[i], context.toPixel) || !doc_->IsShown(e)) continue;
-    if (Level(phase) == Detail::None) {
-      simplified_ = true;
-      return;
-    }
+    if (Level(phase) >= Detail::Boxes) return Remains(list, i, context, phase, flag);
     if (e.Highlight() == 1) {
       Context highlighted = context;
       highlighted.highlight = true;
@@ -154,11 +156,8 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
   if (!block || context.depth >= kMaxNesting) return;
   const Document::Entry entry = doc_->EntryOf(*block, context.once);
   if (entry == Document::Entry::Skip) return;
-  // Only what may fill an area, or a mesh's faces, is of use to those phases.
-  constexpr std::uint32_t kFills =
-      KindBit(EntityKind::Polyline) | KindBit(EntityKind::Circle) | KindBit(EntityKind::Solid);
-  if ((phase == Phase::Fills && !doc_->BlockDraws(*block, kFills)) ||
-      (phase == Phase::Faces && !doc_->BlockDraws(*block, KindBit(EntityKind::Polyface))))
+  if ((phase == Phase::Fills && !doc_->BlockDraws(*block, kFillKinds)) ||
+      (phase == Phase::Faces && !doc_->BlockDraws(*block, kFaceKinds)))
     return;
   const Transform t = InsertTransform(g, block->BasePoint());
   Context local;
@@ -169,8 +168,8 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
   // Smaller than a pixel, however much it holds: its box, one pixel in the
   // insert's colour. A block of a few primitives is drawn as it is, so that
   // a point keeps its marker and a text of height 0 its size.
-  if (const PixelBox pixels = ProjectBox(box, local.toPixel);
-      pixels.half.x < 0.5 && pixels.half.y < 0.5 && doc_->BlockPrimitives(*block) > kBoxedPrimitives) {
+  const PixelBox pixels = ProjectBox(box, local.toPixel);
+  if (pixels.half.x < 0.5 && pixels.half.y < 0.5 && doc_->BlockPrimitives(*block) > kBoxedPrimitives) {
     if (phase != Phase::Strokes) return;
     Pen(Colour(e.Color(), e, context), context.highlight || e.Highlight() == 1);
     if (dots_.size() >= kBatch) Flush();
@@ -187,10 +186,8 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
   // Block content is drawn in its own order; order flags sort model space.
   const EntityList& content = block->Entities();
   for (std::size_t i = 0; i < content.Count();) {
-    if (Level(phase) == Detail::None) {
-      simplified_ = true;
-      return;
-    }
+    if (Level(phase) >= Detail::Boxes)
+      return Remains(content, i, local, phase, -1, pixels, Colour(e.Color(), e, context));
     // The points of a run are drawn from their positions; runs of points and
     // texts draw nothing but strokes.
     if (const EntityList::RunSpan run = content.RunFrom(i); run.look) {
@@ -207,6 +204,110 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
     const EntityView item = content.Item(i++);
     if (doc_->IsShown(*item)) Visit(*item, local, phase);
   }
+}
+
+void ViewPainter::Remains(const EntityList& list, std::size_t from, const Context& context, Phase phase, int flag,
+                          const PixelBox& whole, const QColor& wholeColour) {
+  simplified_ = true;
+  const bool modelSpace = flag >= 0;
+  const std::vector<Box3>& boxes = doc_->ModelSpaceBoxes();
+  for (std::size_t i = from; i < list.Count();) {
+    // However long a block, once the boxes are spent its own box stands for
+    // what is left of it; the list above goes on with its own.
+    if (!modelSpace && Level(phase) == Detail::Around)
+      return RemainingBox(whole, wholeColour, context.highlight, phase);
+    if (const EntityList::RunSpan run = list.RunFrom(i); run.look && run.look->As<PointData>()) {
+      i += run.positions.size();
+      const Entity& look = *run.look;
+      if (phase != Phase::Strokes || (modelSpace && look.DrawOrder() != flag) || !doc_->IsShown(look)) continue;
+      Box3 box;
+      for (const Vec3& p : run.positions) box.Add(p);
+      if (InView(box, context.toPixel))
+        RemainingBox(ProjectBox(box, context.toPixel), Colour(look.Color(), look, context),
+                     context.highlight || look.Highlight() == 1, phase);
+      continue;
+    }
+    const EntityView item = list.Item(i);
+    const Entity& e = *item;
+    const std::size_t at = i++;
+    if ((modelSpace && e.DrawOrder() != flag) || !doc_->IsShown(e) || !DrawsIn(e, phase, context)) continue;
+    const Box3 box = modelSpace ? boxes[at] : doc_->Extents(e);
+    if (!InView(box, context.toPixel)) continue;
+    const bool area = phase == Phase::Fills && !e.As<SolidData>() && !e.As<InsertData>();
+    RemainingBox(ProjectBox(box, context.toPixel), Colour(area ? e.FillColorShown() : e.Color(), e, context),
+                 context.highlight || e.Highlight() == 1, phase);
+  }
+}
+
+bool ViewPainter::DrawsIn(const Entity& e, Phase phase, const Context& context) const {
+  const bool wire = view_->Mode() == RenderMode::Wire;
+  if (const auto* insert = e.As<InsertData>()) {
+    const Block* block = doc_->BlockOf(*insert);
+    if (!block || context.depth >= kMaxNesting || doc_->EntryOf(*block, context.once) == Document::Entry::Skip)
+      return false;
+    switch (phase) {
+      case Phase::Fills:
+        return doc_->BlockDraws(*block, kFillKinds);
+      case Phase::Faces:
+        return doc_->BlockDraws(*block, kFaceKinds);
+      case Phase::Strokes:
+        return doc_->BlockDraws(*block, ~(KindBit(EntityKind::Solid) | KindBit(EntityKind::Insert) |
+                                          (wire ? 0u : kFaceKinds)));
+    }
+  }
+  switch (phase) {
+    case Phase::Fills:
+      if (const auto* polyline = e.As<PolylineData>()) return e.Filled() && EnclosesArea(*polyline);
+      return e.As<SolidData>() || (e.As<CircleData>() && e.Filled());
+    case Phase::Faces:
+      return e.As<PolyfaceData>();
+    case Phase::Strokes:
+      return !e.As<SolidData>() && (wire || !e.As<PolyfaceData>());
+  }
+  return false;
+}
+
+void ViewPainter::RemainingBox(const PixelBox& box, const QColor& colour, bool highlight, Phase phase) {
+  simplified_ = true;
+  work_ += PaintWork::kVisit;
+  // Cut a little beyond the view's edges, so that a box reaching past them
+  // draws no line along them.
+  const double left = std::max(box.centre.x - box.half.x, -2.0);
+  const double right = std::min(box.centre.x + box.half.x, width_ + 2);
+  const double top = std::max(box.centre.y - box.half.y, -2.0);
+  const double bottom = std::min(box.centre.y + box.half.y, height_ + 2);
+  if (!(left <= right && top <= bottom)) return;  // outside, or not a number
+  if (Level(phase) == Detail::Around) {
+    if (around_.IsEmpty()) aroundColour_ = colour;
+    around_.Add(Vec3{left, top, 0});
+    around_.Add(Vec3{right, bottom, 0});
+    return;
+  }
+  Pen(colour, highlight);
+  if (right - left < 1 && bottom - top < 1) {
+    if (dots_.size() >= kBatch) Flush();
+    work_ += PaintWork::kPoint;
+    dots_.emplace_back((left + right) / 2, (top + bottom) / 2);
+    return;
+  }
+  // Many alike (texts at one place, blocks inserted one over the other) draw the same pixels.
+  const BoxKey key{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                   static_cast<int>(std::lround(right)), static_cast<int>(std::lround(bottom)), colour.rgba(),
+                   highlight};
+  if (remainingBoxes_.contains(key)) return;
+  remainingBoxes_.insert(key);
+  const QPointF corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+  for (std::size_t k = 0; k < 4; ++k) Segment(corners[k], corners[(k + 1) % 4]);
+}
+
+void ViewPainter::DrawAround() {
+  if (around_.IsEmpty()) return;
+  Pen(aroundColour_, false);
+  const QPointF corners[4] = {{around_.min.x, around_.min.y},
+                              {around_.max.x, around_.min.y},
+                              {around_.max.x, around_.max.y},
+                              {around_.min.x, around_.max.y}};
+  for (std::size_t k = 0; k < 4; ++k) Segment(corners[k], corners[(k + 1) % 4]);
 }
 
 bool ViewPainter::InView(const Box3& box, const Projection& pr) const {
@@ -274,11 +375,8 @@ void ViewPainter::Fill(const Entity& e, const Context& context) {
       painter_->setBrush(Colour(index, e, context));
       painter_->drawPolygon(scratch_.data(), static_cast<int>(scratch_.size()));
       break;
-    case Detail::Outline:
+    default:
       Outline(scratch_, Colour(index, e, context), context.highlight);
-      break;
-    case Detail::None:
-      simplified_ = true;
       break;
   }
 }
@@ -286,7 +384,8 @@ void ViewPainter::Fill(const Entity& e, const Context& context) {
 ViewPainter::Detail ViewPainter::Level(Phase phase) const {
   const double share = phase == Phase::Strokes ? 1 : 0.5;
   if (work_ < kDetailWork * share) return Detail::Full;
-  return work_ < kPaintWork * share ? Detail::Outline : Detail::None;
+  if (work_ < kPaintWork * share) return Detail::Outline;
+  return work_ < (kPaintWork + kBoxWork) * share ? Detail::Boxes : Detail::Around;
 }
 
 void ViewPainter::Segment(QPointF a, QPointF b) {
@@ -377,9 +476,14 @@ void ViewPainter::DrawFaces() {
   for (const Face& f : faces_) {
     const std::span<const QPointF> corners(f.corners, static_cast<std::size_t>(f.count));
     const Detail detail = Level(Phase::Faces);
-    if (detail == Detail::None) {
-      simplified_ = true;
-      break;
+    if (detail >= Detail::Boxes) {
+      const auto [left, right] = std::minmax_element(corners.begin(), corners.end(),
+                                                     [](QPointF a, QPointF b) { return a.x() < b.x(); });
+      const auto [top, bottom] = std::minmax_element(corners.begin(), corners.end(),
+                                                     [](QPointF a, QPointF b) { return a.y() < b.y(); });
+      const Vec2 half{(right->x() - left->x()) / 2, (bottom->y() - top->y()) / 2};
+      RemainingBox({{left->x() + half.x, top->y() + half.y}, half}, f.edge, f.highlight, Phase::Faces);
+      continue;
     }
     if (detail == Detail::Outline) {
       Outline(corners, f.edge, f.highlight);
@@ -489,17 +593,11 @@ void ViewPainter::Text(TextData text, const Context& context, const QColor& colo
   const double h = text.height;
   const Vec2 up = pr.ApplyVector(l.up * h);
   if (std::hypot(up.x, up.y) < 1) return;  // too small to read
-  switch (Level(Phase::Strokes)) {
-    case Detail::Full:
-      break;
-    case Detail::Outline: {
-      QPointF box[4];
-      for (std::size_t k = 0; k < 4; ++k) box[k] = Px(pr.Apply(l.corners[k]));
-      return Outline(box, colour, false);
-    }
-    case Detail::None:
-      simplified_ = true;
-      return;
+  // Past the detail, its box: a text is drawn whole or as its box, never cut.
+  if (Level(Phase::Strokes) != Detail::Full) {
+    QPointF box[4];
+    for (std::size_t k = 0; k < 4; ++k) box[k] = Px(pr.Apply(l.corners[k]));
+    return Outline(box, colour, false);
   }
   Flush();
   QFont font(style_->fontFamily);

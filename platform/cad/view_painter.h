@@ -16,11 +16,15 @@
 // ten thousand lines, an area that covers the view as a thousand. Each
 // element is charged an estimate of its work on the window's thread, by its
 // size on the page (PaintWork); past kDetailWork texts are drawn as their
-// boxes and filled areas and faces as their outlines, past kPaintWork
-// nothing more is drawn, and Simplified() says so. The estimates depend on
-// the drawing and the view only, so the same paint is simplified alike on
-// every machine. Filled areas and faces may take up to half of either
-// budget, so that what is drawn over them is drawn too.
+// boxes and filled areas and faces as their outlines. Past kPaintWork what
+// remains is drawn as boxes, without entering them: each element left in
+// the list being drawn, and in each list above it, as the outline of its
+// box (an insert as its block's), charged as its lines, boxes alike drawn
+// once; past kBoxWork more, what remains of model space as the one box
+// around it, and of a block as the block's box. Simplified() says so. The
+// estimates depend on the drawing and the view only, so the same paint is
+// simplified alike on every machine. Filled areas and faces may take up to
+// half of each budget, so that what is drawn over them is drawn too.
 #pragma once
 
 #include <QColor>
@@ -30,6 +34,7 @@
 #include <QPainterPath>
 #include <QPoint>
 #include <QPointF>
+#include <QSet>
 #include <QString>
 
 #include <algorithm>
@@ -73,6 +78,7 @@ struct PaintWork {
 };
 inline constexpr double kDetailWork = 500e6;
 inline constexpr double kPaintWork = 1000e6;
+inline constexpr double kBoxWork = 100e6;
 
 struct ViewStyle {
   QColor background{Qt::white};
@@ -118,13 +124,37 @@ class ViewPainter {
     bool highlight;
   };
   enum class Phase { Fills, Faces, Strokes };
-  // How what remains of the phase is drawn, by what was charged so far.
-  enum class Detail { Full, Outline, None };
+  // How what remains of the phase is drawn, by what was charged so far:
+  // whole, texts and areas by their outlines, each element left as its box,
+  // all that is left as one box.
+  enum class Detail { Full, Outline, Boxes, Around };
+  // A box drawn in the remainder, in pixels, for boxes alike to be drawn once.
+  struct BoxKey {
+    int left, top, right, bottom;
+    QRgb colour;
+    bool highlight;
+    friend bool operator==(const BoxKey&, const BoxKey&) = default;
+    friend std::size_t qHash(const BoxKey& k, std::size_t seed) {
+      return qHashMulti(seed, k.left, k.top, k.right, k.bottom, k.colour, k.highlight);
+    }
+  };
 
   void Walk(Phase phase);
   void WalkList(const EntityList& list, const Context& context, Phase phase, int flag);
   void Visit(const Entity& e, const Context& context, Phase phase);
   void Insert(const Entity& e, const InsertData& g, const Context& context, Phase phase);
+  // What remains of a list from `from` on, past the budget, each element as
+  // its box: of model space those of order `flag`, by their kept boxes; of a
+  // block (`flag` below 0) all, and once the boxes are spent too the
+  // block's box `whole` in `wholeColour`.
+  void Remains(const EntityList& list, std::size_t from, const Context& context, Phase phase, int flag,
+               const PixelBox& whole = {}, const QColor& wholeColour = {});
+  // Whether an element draws anything in the phase.
+  bool DrawsIn(const Entity& e, Phase phase, const Context& context) const;
+  // The outline of a box of what remains; past the boxes' budget it only
+  // widens the one box drawn around all that remains (DrawAround).
+  void RemainingBox(const PixelBox& box, const QColor& colour, bool highlight, Phase phase);
+  void DrawAround();
   void Fill(const Entity& e, const Context& context);
   void CollectFaces(const Entity& e, const PolyfaceData& g, const Context& context);
   void DrawFaces();
@@ -225,6 +255,9 @@ class ViewPainter {
   // Raster pictures draw large letters from their outlines (StartMarks).
   bool outlineLetters_ = false;
   std::vector<QPoint> lastOutline_;
+  QSet<BoxKey> remainingBoxes_;
+  Box3 around_;  // in pixels
+  QColor aroundColour_;
   QRgb lastOutlineColour_ = 0;
   // Lines of text by their outlines, in the painter's font, kept between paints.
   QHash<QString, QPainterPath> letterOutlines_;

@@ -54,13 +54,16 @@ inline std::string CoveringSolid(int i, const std::string& layer = "0") {
 // of height 100 at the origin; block Tk inserts T(k-1) `fanOut` times, each
 // `step` further along (along x on odd levels, along y on even ones); model
 // space inserts T<depth> once, on `layer`. Each text costs one primitive;
-// its colour is `colour`, by layer when 256.
+// its colour is `colour`, by layer when 256; so is that of model space's
+// insert, and the inserts in blocks are by block, so that a block drawn as
+// its box is drawn in the texts' colour too.
 inline std::string NestedTextDxf(int depth, int fanOut, double step, const std::string& layer = "0",
                                  int colour = 256) {
   std::string out = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n";
-  const auto insert = [&out](const std::string& on, int level, double x, double y) {
-    out += "0\nINSERT\n8\n" + on + "\n2\nT" + std::to_string(level) + "\n10\n" + std::to_string(x) + "\n20\n" +
-           std::to_string(y) + "\n30\n0\n";
+  const auto insert = [&out, colour, depth](const std::string& on, int level, double x, double y) {
+    const int shown = colour == 256 ? 256 : level < depth ? 0 : colour;
+    out += "0\nINSERT\n8\n" + on + "\n" + (shown == 256 ? "" : "62\n" + std::to_string(shown) + "\n") + "2\nT" +
+           std::to_string(level) + "\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n30\n0\n";
   };
   for (int level = 0; level <= depth; ++level) {
     out += "0\nBLOCK\n8\n0\n2\nT" + std::to_string(level) + "\n70\n0\n10\n0\n20\n0\n30\n0\n";

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -175,7 +177,7 @@ TEST(NestedDrawings, EachIsRefusedAsItIsReadOrDrawnPickedAndSnapped) {
       SCOPED_TRACE(close ? "at 4x" : "whole");
       // The work a paint is charged stays within the budget, whatever the
       // drawing: what is charged is what each element is estimated to take.
-      EXPECT_LE(painted->work, kPaintWork + 1e6);
+      EXPECT_LE(painted->work, kPaintWork + kBoxWork + 1e6);
       EXPECT_EQ(painted->simplified, c.simplified);
       // The drawing fills the view across or up, in its colour on white.
       const hvtest::PictureFacts facts = hvtest::Examine(painted->picture);
@@ -187,6 +189,134 @@ TEST(NestedDrawings, EachIsRefusedAsItIsReadOrDrawnPickedAndSnapped) {
       EXPECT_TRUE(hvtest::SavePicture(
           painted->picture, QString::fromLatin1(c.file).replace(".dxf", close ? "_4x.png" : ".png"), needs));
     }
+  }
+}
+
+// A view of 2000 x 1500 pixels over the world's (0, 0) to (`across`, 3/4 of it).
+View Window(double across) {
+  View view;
+  view.Viewport(2000, 1500);
+  view.Command("VTOP");
+  Box3 window;
+  window.Add(Vec3{0, 0, 0});
+  window.Add(Vec3{across, across * 0.75, 0});
+  view.ZoomBox(window);
+  return view;
+}
+
+// Whether the picture holds `colour` within `reach` pixels of the world point.
+bool InkNear(const QImage& picture, const View& view, Vec3 world, const QColor& colour,
+             int reach = 2) {
+  const Vec2 at = view.WorldToPixel().Apply(world);
+  for (int y = static_cast<int>(at.y) - reach; y <= static_cast<int>(at.y) + reach; ++y)
+    for (int x = static_cast<int>(at.x) - reach; x <= static_cast<int>(at.x) + reach; ++x)
+      if (picture.rect().contains(x, y) && picture.pixelColor(x, y) == colour) return true;
+  return false;
+}
+
+// Whether the picture holds `colour` anywhere over the world's box from `low` to `high`.
+bool InkOver(const QImage& picture, const View& view, Vec3 low, Vec3 high, const QColor& colour) {
+  const Vec2 a = view.WorldToPixel().Apply(low), b = view.WorldToPixel().Apply(high);
+  const QRect over =
+      QRect(QPoint(static_cast<int>(std::min(a.x, b.x)), static_cast<int>(std::min(a.y, b.y))),
+            QPoint(static_cast<int>(std::max(a.x, b.x)), static_cast<int>(std::max(a.y, b.y))))
+          .intersected(picture.rect());
+  for (int y = over.top(); y <= over.bottom(); ++y)
+    for (int x = over.left(); x <= over.right(); ++x)
+      if (picture.pixelColor(x, y) == colour) return true;
+  return false;
+}
+
+const QColor kBlue(0, 0, 255), kGreen(0, 255, 0), kRed(255, 0, 0);
+
+// What `add` draws, after the million nested texts (blue, on a layer of
+// their own) when `costly`: simplified then only, and charged within the
+// budgets, the boxes' included.
+Painted PaintAfterTexts(bool costly, const View& view, const std::function<void(Document&)>& add,
+                        const std::string& what) {
+  Document doc;
+  if (costly) {
+    EXPECT_TRUE(ImportDxfText(cad_test::NestedTextDxf(6, 10, 7, "TEXTS", 5), doc).read);
+  }
+  add(doc);
+  Painted painted = Paint(doc, view, costly ? what + " after the texts" : what);
+  EXPECT_EQ(painted.simplified, costly);
+  EXPECT_LE(painted.work, kPaintWork + kBoxWork + 1e6);
+  return painted;
+}
+
+// Past the whole budget what remains is drawn as boxes, without entering
+// them: after the million nested texts (blue, drawn far past the budget) a
+// block of one circle of radius 80 at (600, 450) is drawn as its box, the
+// square from (520, 370) to (680, 530), and a line as its box, the line
+// itself; what is left of the texts' blocks as their boxes, in the texts'
+// colour, the last reaching up to the texts inserted highest. Without the
+// texts the circle is drawn, and no box.
+TEST(NestedDrawings, PastTheBudgetWhatRemainsIsDrawnAsBoxes) {
+  for (const bool costly : {false, true}) {
+    SCOPED_TRACE(costly ? "after the texts" : "alone");
+    const View view = Window(800);
+    const QImage shown =
+        PaintAfterTexts(
+            costly, view,
+            [](Document& doc) {
+              doc.AddBlock("RING", {0, 0, 0}).Entities().AddCircle({0, 0, 0}, 80).Color(0);
+              doc.ModelSpace().AddInsert("RING", {600, 450, 0}).Color(3);
+              doc.ModelSpace().AddLine({500, 30, 0}, {780, 30, 0}).Color(1);
+            },
+            "a ring and a line")
+            .picture;
+    EXPECT_TRUE(InkNear(shown, view, {700, 30, 0}, kRed));
+    const double diagonal = 80 / std::numbers::sqrt2;
+    EXPECT_EQ(InkNear(shown, view, {600 + diagonal, 450 + diagonal, 0}, kGreen), !costly);
+    for (const Vec3 corner :
+         {Vec3{520, 370, 0}, Vec3{680, 370, 0}, Vec3{520, 530, 0}, Vec3{680, 530, 0}})
+      EXPECT_EQ(InkNear(shown, view, corner, kGreen), costly) << corner.x << ", " << corner.y;
+    // Each text is charged at least the outline of its box, 407 by 100 (the
+    // table of letter widths gives a W 1.356 of the height): at 2.5 pixels a
+    // unit two sides of 1017 pixels and two of 250 at 80 ns and 4 ns a
+    // pixel, 10 microseconds; so the budget ends within the first two
+    // tenths (insertion points up to 7 + 126), and a text drawn reaches at
+    // most 140 above its point. The boxes of the last tenths reach
+    // 7 k + 126 + 100 up (282 and 289).
+    EXPECT_EQ(InkOver(shown, view, {0, 7 + 126 + 140 + 1, 0}, {189 + 450, 189 + 140, 0}, kBlue),
+              costly);
+    hvtest::PictureNeeds needs;
+    needs.colours = {kRed, kGreen};
+    needs.minDrawn = 0.0003;  // a ring and a line
+    EXPECT_TRUE(hvtest::SavePicture(
+        shown, costly ? "remainder_as_boxes.png" : "remainder_alone.png", needs));
+  }
+}
+
+// Once the boxes' own budget is spent too, what remains of model space is
+// drawn as the one box around it: after the texts, ten thousand red lines
+// each with a box of most of the view, then a green line at (1950, 100) to
+// (1960, 110), inside that box, whose right side passes (1960, 700) where
+// nothing else is drawn. Without the texts each line is drawn.
+TEST(NestedDrawings, OnceTheBoxesAreSpentWhatRemainsIsDrawnAsOneBox) {
+  for (const bool costly : {false, true}) {
+    SCOPED_TRACE(costly ? "after the texts" : "alone");
+    const View view = Window(2000);
+    const QImage shown =
+        PaintAfterTexts(
+            costly, view,
+            [](Document& doc) {
+              for (int k = 0; k < 10000; ++k)
+                doc.ModelSpace()
+                    .AddLine({600.0 + k % 100, 400.0 + k / 100, 0}, {1900, 1400, 0})
+                    .Color(1);
+              doc.ModelSpace().AddLine({1950, 100, 0}, {1960, 110, 0}).Color(3);
+            },
+            "lines")
+            .picture;
+    EXPECT_EQ(hvtest::HasColour(shown, kGreen, 0), !costly);
+    EXPECT_EQ(InkNear(shown, view, {1960, 700, 0}, kRed), costly);
+    EXPECT_TRUE(InkNear(shown, view, {1900, 1400, 0}, kRed));
+    hvtest::PictureNeeds needs;
+    needs.colours = {kRed};
+    EXPECT_TRUE(hvtest::SavePicture(
+        shown, costly ? "remainder_as_one_box.png" : "remainder_lines.png", needs));
   }
 }
 

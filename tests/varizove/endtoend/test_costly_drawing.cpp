@@ -9,7 +9,8 @@
 // uncovered; the view's coordinate line says it is simplified; the report's
 // picture of the design view is made of the nested texts. Every step runs
 // under a watchdog that catches a freeze; each picture is checked for the
-// drawing's ink where the drawing lies.
+// drawing's ink where the drawing lies: what a paint had no budget left for
+// is drawn as boxes, so the ink reaches over all of it.
 #include "end_to_end_fixture.h"
 
 #include <QWheelEvent>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/geometry/full_observer.h"
@@ -59,6 +61,10 @@ struct Costly {
   // point, past three of the widest letters, above its height).
   Area within, without;
   hv::cad::Vec3 zoomAbout;
+  // Where only what remained past the budget, drawn as boxes, reaches: ink
+  // must lie there at the extents. None when what remains lies where what
+  // was drawn lies.
+  std::optional<Area> remains;
 };
 
 std::size_t OnLayer(const hv::cad::Document& doc, hv::cad::EntityKind kind) {
@@ -72,10 +78,15 @@ std::size_t OnLayer(const hv::cad::Document& doc, hv::cad::EntityKind kind) {
 }
 
 // The nested texts: levels 1, 3 and 5 place theirs 0, 7, ... 63 along x, the
-// others along y, so the insertion points fill (0, 0) to (189, 189). Past
-// its budget a paint draws nothing more, so the ink must reach only over
-// the first tenth drawn, the first insert of the top block: its points
-// fill (0, 0) to (189, 63).
+// others along y, so the insertion points fill (0, 0) to (189, 189); the
+// top block's tenth k fills (0, 7 k) to (189, 7 k + 126). What a paint had
+// no budget for is drawn as boxes, so the ink reaches over all of it. Each
+// text is charged at least the outline of its box, 407 by 100 (the table of
+// letter widths gives a W 1.356 of the height): at the extents (more than
+// a pixel a unit) two sides of 407 pixels and two of 100 at 80 ns and 4 ns
+// a pixel, 4.4 microseconds; so the budget ends within the first three
+// tenths, whose texts reach at most 14 + 126 + 140 up, and only the boxes
+// of the last tenths reach above: to 7 k + 126 + 100, 282 and 289.
 Costly NestedTexts() {
   return {"texts_6x10.dxf",
           cad_test::NestedTextDxf(6, 10, 7, kLayer, 5),
@@ -87,9 +98,10 @@ Costly NestedTexts() {
             EXPECT_EQ(doc.BlockPrimitives(*top) + 1, cad_test::NestedCost(6, 10));
           },
           kBlue,
-          {10, 10, 189 + 150, 63 + 60},
+          {10, 10, 189 + 150, 189 + 60},
           {-20, -40, 189 + 450, 189 + 140},
-          {0, 0, 0}};
+          {0, 0, 0},
+          Area{0, 14 + 126 + 140 + 1, 189 + 450, 189 + 140}};
 }
 
 Costly FlatTexts() {
@@ -99,7 +111,8 @@ Costly FlatTexts() {
           kBlue,
           {10, 10, 150, 60},
           {-20, -40, 450, 140},
-          {0, 0, 0}};
+          {0, 0, 0},
+          std::nullopt};
 }
 
 // Squares of 1000 and 990 from the origin, filled: red across the smaller.
@@ -110,7 +123,8 @@ Costly Solids() {
           kRed,
           {0, 0, 990, 990},
           {0, 0, 1000, 1000},
-          {500, 500, 0}};
+          {500, 500, 0},
+          std::nullopt};
 }
 
 class CostlyDrawing : public EndToEnd {
@@ -155,7 +169,7 @@ class CostlyDrawing : public EndToEnd {
 
   // The drawing's ink in `shown` reaches across all of `within` that is in
   // view, and nowhere beyond `without`; the picture is saved.
-  void CheckInk(const QImage& shown, const Costly& c, const QString& name) {
+  void CheckInk(const QImage& shown, const Costly& c, const QString& name, bool remaining) {
     const hv::cad::Projection toPixel = View().GetView().WorldToPixel();
     const auto pixels = [&toPixel](const Area& a) {
       const hv::cad::Vec2 p = toPixel.Apply({a.left, a.bottom, 0}), q = toPixel.Apply({a.right, a.top, 0});
@@ -177,23 +191,32 @@ class CostlyDrawing : public EndToEnd {
       EXPECT_TRUE(ink.contains(must)) << "ink " << text(ink) << ", must " << text(must);
     }
     EXPECT_TRUE(may.contains(ink)) << "ink " << text(ink) << ", may " << text(may);
+    if (c.remains && remaining) {
+      const QRect where = pixels(*c.remains).toAlignedRect().intersected(drawing);
+      bool found = false;
+      for (int y = where.top(); y <= where.bottom() && !found; ++y)
+        for (int x = where.left(); x <= where.right() && !found; ++x) found = shown.pixelColor(x, y) == c.ink;
+      EXPECT_TRUE(found) << "no ink over " << text(where) << ", where only what remained lies";
+    }
     hvtest::PictureNeeds needs;
     needs.colours = {c.ink};
     EXPECT_TRUE(hvtest::SavePicture(shown, name, needs));
   }
 
-  void ShowsEachPaintWithinItsBudget(const Costly& c, bool report) {
+  // With the report's picture made when the drawing's proportions are given.
+  void ShowsEachPaintWithinItsBudget(const Costly& c, std::optional<double> report) {
     OpenProjectNaming(c);
     if (HasFatalFailure()) return;
     c.holds(W().Children().design->Control().Drawing());
     const QString stem = QString::fromLatin1(c.file).replace(QStringLiteral(".dxf"), QString()) +
                          (modal_.Real() ? QStringLiteral("_real") : QStringLiteral("_scripted"));
-    const QString simplified = QStringLiteral("Drawing simplified to keep the view quick");
+    const QString simplified = mdlGlobal::UIText(9861);
+    ASSERT_FALSE(simplified.isEmpty());
     {
       const hvtest::HangGuard guard("zooming to the extents", kWatch);
       Click("ID_ZoomExtend");
     }
-    CheckInk(DesignPicture("at its extents"), c, stem + QStringLiteral("_extents.png"));
+    CheckInk(DesignPicture("at its extents"), c, stem + QStringLiteral("_extents.png"), true);
     EXPECT_EQ(View().SimplifiedNote(), simplified);
     // Zoomed in four times about the point, a wheel's notch at a time.
     const double height = View().GetView().Height();
@@ -205,7 +228,7 @@ class CostlyDrawing : public EndToEnd {
       QApplication::sendEvent(&View(), &wheel);
       (void)DesignPicture("after notch " + std::to_string(notch));
     }
-    CheckInk(DesignPicture("zoomed in"), c, stem + QStringLiteral("_4x.png"));
+    CheckInk(DesignPicture("zoomed in"), c, stem + QStringLiteral("_4x.png"), false);
     EXPECT_EQ(View().SimplifiedNote(), simplified);
     // Uncovered: painted again.
     View().update();
@@ -231,6 +254,15 @@ class CostlyDrawing : public EndToEnd {
             largest = image->style->image;
         }
     ASSERT_TRUE(largest) << "no picture in the report";
+    // The picture is fitted to what it draws: the whole drawing, what was
+    // left past the budget as boxes, has the drawing's proportions.
+    QRect ink;
+    for (int y = 0; y < largest->height(); ++y)
+      for (int x = 0; x < largest->width(); ++x)
+        if (largest->pixelColor(x, y) == c.ink) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(static_cast<double>(ink.width()) / ink.height(), *report, *report * 0.03)
+        << ink.width() << " x " << ink.height();
     hvtest::PictureNeeds needs;
     needs.colours = {c.ink};
     needs.minDrawn = 0.01;
@@ -241,14 +273,17 @@ class CostlyDrawing : public EndToEnd {
 };
 
 TEST_P(CostlyDrawing, NestedTextsAreShownSimplifiedAtEveryZoomAndInTheReport) {
-  ShowsEachPaintWithinItsBudget(NestedTexts(), true);
+  // Across the insertion points and the last text's box, 3 W of 1.356 of
+  // its height of 100 (the table of letter widths); up the points and the
+  // height.
+  ShowsEachPaintWithinItsBudget(NestedTexts(), (189 + 3 * 1.356 * 100) / (189 + 100));
 }
 
 TEST_P(CostlyDrawing, TextsAtOnePlaceAreShownSimplifiedAtEveryZoom) {
-  ShowsEachPaintWithinItsBudget(FlatTexts(), false);
+  ShowsEachPaintWithinItsBudget(FlatTexts(), std::nullopt);
 }
 
-TEST_P(CostlyDrawing, CoveringSolidsAreShownSimplifiedAtEveryZoom) { ShowsEachPaintWithinItsBudget(Solids(), false); }
+TEST_P(CostlyDrawing, CoveringSolidsAreShownSimplifiedAtEveryZoom) { ShowsEachPaintWithinItsBudget(Solids(), std::nullopt); }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, CostlyDrawing, ::testing::Values(StartPath::Scripted, StartPath::RealStart),
                          StartPathName);
