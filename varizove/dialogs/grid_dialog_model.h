@@ -172,8 +172,6 @@ class GridDialogModel {
   void UpdateObserver2();
   void UpdateILE2();
   int CountDirections() const;
-  // Throws the conversion failure for an entry that is no number.
-  std::int32_t GetDirectionAt(int index) const;
 
   // ---- the layout ----
   void SetHelpContexts(int gridType);

@@ -96,9 +96,19 @@ std::int32_t ShownDecimals(hv::hvPrecisionCode code, std::optional<float> requir
   return std::max(precision, given + 1);
 }
 
-QString ShownPattern(hv::hvPrecisionCode code, std::optional<float> requirement) {
-  const std::int32_t decimals = ShownDecimals(code, requirement);
+namespace {
+QString PatternOf(std::int32_t decimals) {
   return decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0");
+}
+}  // namespace
+
+QString ShownPattern(hv::hvPrecisionCode code, std::optional<float> requirement) {
+  return PatternOf(ShownDecimals(code, requirement));
+}
+
+QString RequirementPattern(hv::hvPrecisionCode code, float requirement) {
+  const hv::Result<std::int32_t> setting = hv::EngineSetting().Precision(code);
+  return PatternOf(std::max(setting ? *setting : 0, DecimalsOf(requirement)));
 }
 
 std::optional<float> RequirementOf(const hv::StandardBatch& batch, RequiredFigure figure) {
