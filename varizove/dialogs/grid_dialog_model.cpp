@@ -347,7 +347,7 @@ void GridDialogModel::ShowDirectionsSection(bool visible) {
 
 // ---- reading --------------------------------------------------------------------------------------------
 
-void GridDialogModel::ReadObject(const hv::Grid& grid) {
+void GridDialogModel::ReadObject(const hv::Grid& grid, bool justAdded) {
   EventsEnabled = false;
   const int gridType = grid.Type();
   if (gridType == hv::hvFreeGrid) {
@@ -370,9 +370,13 @@ void GridDialogModel::ReadObject(const hv::Grid& grid) {
     txtStart[1].Write(SingleValue(start->y()));
     txtStart[2].Write(SingleValue(start->z()));
     const auto readRow = [&](int row, std::int32_t count, float space) {
-      txtCount[row].Write(double(count));
-      txtSpace[row].Write(SingleValue(space));
-      txtSize[row].Write(QString::number(double(space) * (count - 1), 'g', 15).toDouble());
+      const bool noCount = justAdded && count == 0, noSpacing = justAdded && space == 0.0f;
+      if (noCount) txtCount[row].Empty();
+      else txtCount[row].Write(double(count));
+      if (noSpacing) txtSpace[row].Empty();
+      else txtSpace[row].Write(SingleValue(space));
+      if (noCount || noSpacing) txtSize[row].Empty();
+      else txtSize[row].Write(QString::number(double(space) * (count - 1), 'g', 15).toDouble());
     };
     readRow(0, Must(grid.CountX()), Must(grid.SpaceX()));
     if (gridType == hv::hvRectangularGrid || gridType == hv::hvPolarGrid) {

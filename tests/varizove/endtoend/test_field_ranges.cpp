@@ -189,6 +189,18 @@ TEST_F(FieldRanges, TheGridDialogAndThePaneTakeWhatTheySay) {
   modal_.Answer(QStringLiteral("frmGridProperties"), {[&](QDialog& d) {
                   auto& dialog = static_cast<varizove::FrmGridProperties&>(d);
                   varizove::GridDialogModel& m = dialog.Model();
+                  // The new grid asks for its counts and spacings: no field
+                  // shows a 0 it would refuse, and what one shows is taken
+                  // typed back.
+                  for (const char* caption : {"Count X", "Count Y", "Spacing X", "Spacing Y"})
+                    if (auto* field = FieldOf(d, caption)) EXPECT_EQ(field->text(), QString()) << caption;
+                  hvtest::SavePicture(d, QStringLiteral("field_ranges_new_grid.png"));
+                  for (auto* field : d.findChildren<hv::widgets::NumberField*>()) {
+                    const QString shown = field->text();
+                    if (!field->isVisible() || !field->isEnabled() || shown.isEmpty()) continue;
+                    TypeOver(field, shown);
+                    EXPECT_TRUE(field->Accepted()) << field->Caption().toStdString() << " " << shown.toStdString();
+                  }
                   m.ClickType(hv::hvRectangularGrid);
                   m.chkCalculation[0].Set(true);
                   QApplication::processEvents();
