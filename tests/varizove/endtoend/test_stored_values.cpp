@@ -19,6 +19,8 @@
 #include <functional>
 #include <utility>
 
+#include "controls/browser/browser_model.h"
+#include "controls/browser/browser_values.h"
 #include "engine/core/stream.h"
 #include "engine/core/angles.h"
 #include "engine/geometry/full_observer.h"
@@ -100,6 +102,17 @@ class StoredValues : public EndToEndDriver {
       if (*pane.Key(i) == QLatin1String(key)) return pane.Value(i)->toString();
     ADD_FAILURE() << "no row " << key;
     return {};
+  }
+
+  // The text row `key` of the pane shows, as it paints it.
+  QString ShownRowText(const char* key) {
+    const hv::browser::BrowserModel& model = W().Hosts().lstProperties().Model();
+    const auto row = model.SearchIndex(QString::fromLatin1(key));
+    if (!row.ok()) {
+      ADD_FAILURE() << "no row " << key;
+      return {};
+    }
+    return hv::browser::DisplayText(model.Row(*row), model.DecimalSeparator());
   }
 
   // The dialog's note on values kept as stored; empty when it shows none.
@@ -539,17 +552,17 @@ TEST_F(StoredValues, OnlyTypedDirectionsAreJudged) {
   Select(FirstKey(QStringLiteral("GRID_")));
   modal_.Answer(QStringLiteral("frmGridProperties"), {[&](QDialog& d) {
                   auto& dialog = static_cast<varizove::FrmGridProperties&>(d);
-                  // A typed 45.5 is refused by name; the stored 22.5 beside it is not.
-                  dialog.Model().txtDirections.Write(QStringLiteral("22.5; 360; 45.5; "));
+                  // A typed 45.12345 is refused by name; the stored 22.5 and 360 beside it are not.
+                  dialog.Model().txtDirections.Write(QStringLiteral("22.5; 360; 45.12345; "));
                   presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
                   QSignalSpy finished(&d, &QDialog::finished);
                   dialog.cmdOk->click();
-                  EXPECT_EQ(finished.count(), 0);
+                  ASSERT_EQ(finished.count(), 0);
                   const QString said = presenter_.Last<hv::widgets::MessageRequest>().text;
-                  EXPECT_TRUE(said.contains(QStringLiteral("\u201C45.5\u201D is not a whole number of degrees.")))
+                  EXPECT_TRUE(said.contains(QStringLiteral("\u201C45.12345\u201D has more than 4 decimals.")))
                       << said.toStdString();
                   EXPECT_FALSE(said.contains(QStringLiteral("22.5"))) << said.toStdString();
-                  // Whole degrees beside the stored ones are written.
+                  // A direction typed beside the stored ones is written.
                   dialog.Model().txtDirections.Write(QStringLiteral("22.5; 90; 360; "));
                   dialog.cmdOk->click();
                   EXPECT_EQ(finished.count(), 1);
@@ -671,9 +684,14 @@ TEST_F(StoredValues, DirectionsReadAsTypedEverywhere) {
                                   hvtest::SavePicture(directions, QStringLiteral("typed_directions_list.png"));
                                   list.cmdOk->click();
                                 }});
+                  // The grid dialog stands aside while the directions are
+                  // edited and is shown again after.
+                  modal_.Answer(QStringLiteral("frmGridProperties"), {[&](QDialog& again) {
+                                  EXPECT_EQ(static_cast<varizove::FrmGridProperties&>(again).txtDirections->text(),
+                                            shown);
+                                  OkUnchanged(again, "typed_directions_grid.png");
+                                }});
                   dialog.cmdDirections->click();
-                  EXPECT_EQ(dialog.txtDirections->text(), shown);
-                  OkUnchanged(d, "typed_directions_grid.png");
                 }});
   Click("ID_PropertiesGrid");
   EXPECT_TRUE(opened);
@@ -849,7 +867,7 @@ TEST_F(StoredValues, EveryDialogShowsAndKeepsWhatTheFileHolds) {
     modal_.Answer(QString::fromLatin1(c.form), {[&](QDialog& d) {
                     opened = true;
                     for (const auto& [row, caption] : c.paneAsDialog)
-                      EXPECT_EQ(RowText(row), FieldText(d, caption)) << row;
+                      EXPECT_EQ(ShownRowText(row), FieldText(d, caption)) << row;
                     const QString note = StoredNote(d);
                     if (c.note) {
                       EXPECT_TRUE(note.contains(QString::fromUtf8(c.note))) << note.toStdString();

@@ -26,6 +26,7 @@
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/number_field.h"
 #include "varizove/dialogs/refused_texts.h"
+#include "varizove/mainwindow/window_life_cycle_host.h"
 #include "varizove/search/frm_solutions_assistant.h"
 #include "varizove/services/app_settings.h"
 
@@ -65,6 +66,7 @@ double Shown(float uo) {
 struct StandardCase {
   const char* key;   // the new project's type
   const char* name;  // the test's name
+  hv::hvStandardType type;
 };
 
 class UniformityRequirements : public EndToEndDriver, public ::testing::WithParamInterface<StandardCase> {
@@ -72,7 +74,7 @@ class UniformityRequirements : public EndToEndDriver, public ::testing::WithPara
   UniformityRequirements() : EndToEndDriver(true) {}
 
   // The road and the ranges of a small search: one arrangement, two lanes
-  // where the standard asks for lanes, spacings 20 to 50 m and heights 6 to
+  // where the standard asks for lanes, a hard shoulder and a central reserve where it has them, spacings 20 to 50 m and heights 6 to
   // 10 m, the catalogue's reflection table where the road has one.
   static void ChooseRoad(QDialog& d) {
     auto& f = static_cast<frmSolutionsAssistant&>(d);
@@ -83,10 +85,12 @@ class UniformityRequirements : public EndToEndDriver, public ::testing::WithPara
         {"txtMaxSpacing", "50"},     {"txtStepSpacing", "10"},     {"txtMinHeight", "6"},
         {"txtMaxHeight", "10"},      {"txtStepHeight", "2"},       {"txtMinOverhang", "0"},
         {"txtMaxOverhang", "0"},     {"txtStepOverhang", "0"},     {"txtMinInclination", "0"},
-        {"txtMaxInclination", "0"},  {"txtStepInclination", "0"}};
+        {"txtMaxInclination", "0"},  {"txtStepInclination", "0"}, {"txtEmergency", "2.5"},
+        {"txtCentral", "2"}};
     for (const auto& [name, text] : entries)
-      if (auto* field = FieldNamed(d, name); field && field->isVisibleTo(&d))
+      if (auto* field = FieldNamed(d, name); field && field->isVisibleTo(&d)) {
         ASSERT_TRUE(field->SetText(QString::fromLatin1(text)).ok()) << name;
+      }
     auto* rTables = d.findChild<QComboBox*>(QStringLiteral("cboRTable"));
     if (rTables && rTables->isVisibleTo(&d) && rTables->findText(QStringLiteral("RT7")) >= 0) {
       rTables->setCurrentIndex(rTables->findText(QStringLiteral("RT7")));
@@ -106,9 +110,11 @@ class UniformityRequirements : public EndToEndDriver, public ::testing::WithPara
     for (auto* field : d.findChildren<hv::widgets::NumberField*>()) {
       const QString name = field->objectName();
       if (!field->isVisibleTo(&d) || !name.startsWith(QLatin1String("txt"))) continue;
-      if (name.startsWith(QLatin1String("txtTolerance"))) ASSERT_TRUE(field->SetText(QStringLiteral("0")).ok());
-      else if (f.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->widget(2)->isAncestorOf(field))
+      if (name.startsWith(QLatin1String("txtTolerance"))) {
+        ASSERT_TRUE(field->SetText(QStringLiteral("0")).ok());
+      } else if (f.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->widget(2)->isAncestorOf(field)) {
         ASSERT_TRUE(field->SetText(QString()).ok()) << name.toStdString();
+      }
     }
     TypeOver(FieldNamed(d, "txtUo"), uo);
     QApplication::processEvents();
@@ -172,9 +178,12 @@ TEST_P(UniformityRequirements, AUoOf30KeepsExactlyTheSolutionsThatMeetIt) {
 // The requirements a constraint holds, as the engine gives them.
 std::vector<std::optional<float>> Requirements(const hv::Constraint& c) {
   using C = hv::Constraint;
+  using Requirement = hv::Result<hv::Variant> (C::*)() const;
   std::vector<std::optional<float>> held;
-  for (auto member : {&C::EMin, &C::EAve, &C::EUo, &C::LMin, &C::LAve, &C::Uo, &C::Ul, &C::TI, &C::SR, &C::VEMin,
-                      &C::VEAve, &C::SEMin, &C::SEAve, &C::CEMin, &C::CEAve}) {
+  // SR goes into a constraint only while the settings show it: left out.
+  for (const Requirement member :
+       std::initializer_list<Requirement>{&C::EMin, &C::EAve, &C::EUo, &C::LMin, &C::LAve, &C::Uo, &C::Ul, &C::TI,
+                                          &C::VEMin, &C::VEAve, &C::SEMin, &C::SEAve, &C::CEMin, &C::CEAve}) {
     const auto value = (c.*member)();
     held.push_back(value && !value->IsEmpty() ? std::optional<float>(value->ToFloat().value()) : std::nullopt);
   }
@@ -213,7 +222,8 @@ TEST_P(UniformityRequirements, EveryClassTypesBackAsItShows) {
                       EXPECT_EQ(field->Text(), shown) << field->objectName().toStdString();
                     }
                     const auto typed = hv::Constraint::Create();
-                    ASSERT_TRUE(f.Model().PanelToConstraint(*typed, f.Model().Type()).ok());
+                    ASSERT_TRUE(typed->Applicable(true).ok());
+                    ASSERT_TRUE(f.Model().PanelToConstraint(*typed, c.type).ok());
                     EXPECT_EQ(Requirements(*typed), Requirements(*own));
                     ++classes;
                   }
@@ -221,14 +231,16 @@ TEST_P(UniformityRequirements, EveryClassTypesBackAsItShows) {
                 }});
   Start();
   // The CEN classes: ME, MEW, CE and S, each with its requirements.
-  if (QString::fromLatin1(c.key).contains(QLatin1String("CEN")) || QString::fromLatin1(c.key) == "SFCIE140")
+  if (QString::fromLatin1(c.key).contains(QLatin1String("CEN")) || QString::fromLatin1(c.key) == "SFCIE140") {
     EXPECT_GT(classes, 20);
+  }
   CheckClean();
 }
 
 const StandardCase kStandards[] = {
-    {"SFCIE30_2", "CIE30_2"}, {"SFBS2", "BS2"},       {"SFBS10", "BS10"},
-    {"SFCEN", "CEN"},         {"SFCIE140", "CIE140"}, {"SFCEN2004", "CEN2004"},
+    {"SFCIE30_2", "CIE30_2", hv::hvCIE30_2Standard}, {"SFBS2", "BS2", hv::hvBS2Standard},
+    {"SFBS10", "BS10", hv::hvBS10Standard},          {"SFCEN", "CEN", hv::hvCENStandard},
+    {"SFCIE140", "CIE140", hv::hvCIE140Standard},    {"SFCEN2004", "CEN2004", hv::hvCEN2004Standard},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryStandard, UniformityRequirements, ::testing::ValuesIn(kStandards),
