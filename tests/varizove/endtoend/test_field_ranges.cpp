@@ -192,8 +192,11 @@ TEST_F(FieldRanges, TheGridDialogAndThePaneTakeWhatTheySay) {
                   // The new grid asks for its counts and spacings: no field
                   // shows a 0 it would refuse, and what one shows is taken
                   // typed back.
-                  for (const char* caption : {"Count X", "Count Y", "Spacing X", "Spacing Y"})
-                    if (auto* field = FieldOf(d, caption)) EXPECT_EQ(field->text(), QString()) << caption;
+                  for (const char* caption : {"Count X", "Count Y", "Spacing X", "Spacing Y"}) {
+                    if (auto* field = FieldOf(d, caption)) {
+                      EXPECT_EQ(field->text(), QString()) << caption;
+                    }
+                  }
                   hvtest::SavePicture(d, QStringLiteral("field_ranges_new_grid.png"));
                   for (auto* field : d.findChildren<hv::widgets::NumberField*>()) {
                     const QString shown = field->text();
