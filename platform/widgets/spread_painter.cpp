@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/widgets/cell_text.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/presenter.h"
 
 namespace hv::widgets {
@@ -37,7 +39,9 @@ void PaintSpreadCell(QPainter& painter, const QRect& rect, const SpreadCell& cel
     painter.fillRect(rect, mark);
   }
   painter.setPen(cell.fore == SpreadCell::kNoColour ? palette.color(QPalette::Text) : ColourFromStored(cell.fore));
-  painter.drawText(rect.adjusted(kSpreadTextMargin, 0, -kSpreadTextMargin, 0), AlignmentOf(cell), text);
+  // A text of cell size keeps its lines; a longer one is laid out only as far as a cell shows.
+  painter.drawText(rect.adjusted(kSpreadTextMargin, 0, -kSpreadTextMargin, 0), AlignmentOf(cell),
+                   text.size() > kCellCharacters ? CellLine(text) : text);
 
   painter.setPen(QPen(Qt::black, 1));
   const QRect r = rect.adjusted(0, 0, -1, -1);
@@ -45,7 +49,11 @@ void PaintSpreadCell(QPainter& painter, const QRect& rect, const SpreadCell& cel
   if (cell.borders & border::Top) painter.drawLine(r.topLeft(), r.topRight());
   if (cell.borders & border::Right) painter.drawLine(r.topRight(), r.bottomRight());
   if (cell.borders & border::Bottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
-  if (look.active) {
+  // The active cell's frame; with the keys in the grid, the focus mark in
+  // its place (dotted where the frame is whole).
+  if (look.active && look.focused) {
+    PaintFocusMark(painter, rect, palette);
+  } else if (look.active) {
     painter.setPen(QPen(palette.color(QPalette::Highlight), 2));
     painter.drawRect(rect.adjusted(1, 1, -1, -1));
   }

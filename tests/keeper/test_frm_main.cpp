@@ -29,6 +29,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -42,6 +43,7 @@
 #include "catalog/keeper/tab_verify_db.h"
 #include "catalog/keeper/tab_view_database.h"
 #include "keeper/keeper_test_util.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/help_window.h"
 #include "platform/widgets/layer_texts.h"
@@ -441,6 +443,81 @@ TEST_F(MainWindow, ConnectConvertsAnAccessCatalogueWithItsFiles) {
   EXPECT_FALSE(missing.text.contains("lum2"));
 }
 
+// The old catalogue of ConnectConvertsAnAccessCatalogueWithItsFiles, its
+// picture over a picture's bound: the photometric file still comes, the
+// picture is named with why in a box of its own, and the luminaire whose file
+// is nowhere is listed as before.
+TEST_F(MainWindow, ConnectBringsTheOtherFilesWhenAPictureIsTooLarge) {
+  namespace fs = std::filesystem;
+  Velluce(SmallCatalogue() + "PathOfPictures=" + dir_.File("pictures") + "/\n[MatrixPath]\nIES=" + dir_.File("IES") +
+          "/\n");
+  fs::create_directories(dir_.Path() / "old" / "Photometry");
+  fs::create_directories(dir_.Path() / "old" / "Pictures");
+  fs::copy_file(fs::path(HV_JET_DIR) / "bulk_other.mdb", dir_.Path() / "old" / "Fixture.mdb");
+  dir_.Write("old/Photometry/LUM2.IES", "lum2");
+  {
+    std::ofstream out(dir_.Path() / "old" / "Pictures" / "p.jpg", std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(hv::kMaxPictureBytes));
+    out.put('x');
+  }
+  auto w = Start();
+  const std::size_t first = presenter_.Requests().size();
+  presenter_.AnswerFile(QString::fromStdString(dir_.File("old/Fixture.mdb")));
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // convert
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // the fluxes in lumens
+  presenter_.AnswerFolder(std::nullopt);         // no other folder for the MAT file
+  presenter_.AnswerMessage(MessageAnswer::Ok);   // the picture not brought
+  presenter_.AnswerMessage(MessageAnswer::Ok);   // the luminaire still missing its file
+  w->Connect();
+  EXPECT_EQ(w->DatabaseName.toStdString(), dir_.File("old/Fixture.db"));
+  EXPECT_EQ(keeper_test::ReadText(dir_.Path() / "IES" / "lum2.ies"), "lum2");
+  EXPECT_FALSE(fs::exists(dir_.Path() / "pictures" / "p.jpg"));
+  ASSERT_EQ(presenter_.Requests().size(), first + 6);
+  const auto& unread = std::get<MessageRequest>(presenter_.Requests()[first + 4]);
+  EXPECT_EQ(unread.text.toStdString(),
+            "These files of the old catalogue were found but not brought, for the reason given; the luminaires that "
+            "name them have no file yet:\n\nCannot read the file " +
+                dir_.File("old/Pictures/p.jpg") + ": the file is larger than 64 MB, more than a file of its kind holds");
+  const auto& missing = LastBox();
+  EXPECT_TRUE(missing.text.contains("Mat / Glass / R9 / O'Lamp 70 W / S1: 123456.mat")) << missing.text.toStdString();
+  EXPECT_FALSE(missing.text.contains("p.jpg"));
+}
+
+// An old home copied or mounted under a folder of any name (media/olddisk),
+// no one's home here, the old catalogue at its top: chosen with Connect,
+// nothing of that home is read or brought, although its Photometry and
+// Pictures hold files named as the catalogue names them.
+TEST_F(MainWindow, AnAccessCatalogueInAnOldHomeMountedElsewhereBringsNothingOfIt) {
+  namespace fs = std::filesystem;
+  Velluce(SmallCatalogue() + "PathOfPictures=" + dir_.File("pictures") + "/\n[MatrixPath]\nIES=" + dir_.File("IES") +
+          "/\n");
+  const fs::path home = dir_.Path() / "media" / "olddisk" / "olduser";
+  for (const char* sub : {".ssh", "Documents", "Pictures", "Photometry"}) fs::create_directories(home / sub);
+  fs::copy_file(fs::path(HV_JET_DIR) / "bulk_other.mdb", home / "Fixture.mdb");
+  std::vector<fs::path> decoys;
+  for (const char* file : {".ssh/id_rsa", "Documents/tax-2025.pdf", "Pictures/p.jpg", "Photometry/lum2.ies"}) {
+    decoys.push_back(home / file);
+    std::ofstream(home / file) << "private";
+  }
+  auto w = Start();
+  presenter_.AnswerFile(QString::fromStdString((home / "Fixture.mdb").string()));
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // convert
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // the fluxes in lumens
+  presenter_.AnswerFolder(std::nullopt);         // no other folder
+  presenter_.AnswerMessage(MessageAnswer::Ok);   // the luminaires without their files
+  {
+    hvtest::OpenWatch watch(decoys);
+    w->Connect();
+    EXPECT_TRUE(watch.Opened().empty()) << ::testing::PrintToString(watch.Opened());
+  }
+  EXPECT_EQ(w->DatabaseName.toStdString(), (home / "Fixture.db").string());
+  EXPECT_FALSE(fs::exists(dir_.Path() / "IES" / "lum2.ies"));
+  EXPECT_FALSE(fs::exists(dir_.Path() / "pictures" / "p.jpg"));
+  const auto& missing = LastBox();
+  for (const char* file : {": lum2.ies", ": p.jpg", ": 123456.mat"})
+    EXPECT_TRUE(missing.text.contains(file)) << file << "\n" << missing.text.toStdString();
+}
+
 // An old catalogue kept in a home folder, chosen with Connect: its files are
 // brought under the window that counts them; nothing of the home's own is
 // read or brought, although a thousand of its luminaires miss their files and
@@ -666,6 +743,38 @@ TEST_F(MainWindow, TheCatalogueGridsShowTheirRowsWhateverBringsTheFocus) {
     ASSERT_GT(c.grid->model()->rowCount(), 0);
     hvtest::ExpectRowsShownWhateverTheFocus(*c.grid, QString::fromLatin1(c.picture));
   }
+}
+
+// A right click on a luminaire row other than the current one: the menu's
+// View Report prints the row under the pointer, which the click made current.
+TEST_F(MainWindow, ViewReportPrintsTheRowRightClicked) {
+  Velluce(SmallCatalogue());
+  auto w = Start();
+  w->show();
+  TabViewDatabase& view = w->ViewTab();
+  w->Tabs().setCurrentWidget(&view);
+  ASSERT_FALSE(view.ShowFixture());
+  QApplication::processEvents();
+  hv::widgets::DataGrid& grid = view.Grid();
+  ASSERT_TRUE(grid.Model().MoveTo(0, 0));
+  // The row whose type differs from the current row's.
+  int row = 1;
+  while (row < grid.Model().RowCount() && grid.Model().CellText(row, 0) == grid.Model().CellText(0, 0)) ++row;
+  ASSERT_LT(row, grid.Model().RowCount());
+  const QString type = grid.Model().CellText(row, 0);
+  presenter_.AnswerPopup(QStringLiteral("mViewReport"));
+  QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.visualRect(grid.model()->index(row, 1)).center());
+  QApplication::processEvents();
+  EXPECT_EQ(presenter_.Last<hv::widgets::PopupRequest>().band, QStringLiteral("menuView"));
+  EXPECT_EQ(grid.Model().CurrentRow(), row) << "the right click left the current row";
+  hv::report::ReportPreview* preview = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* shown = qobject_cast<hv::report::ReportPreview*>(top); shown && shown->isVisible()) preview = shown;
+  ASSERT_TRUE(preview) << "View Report opened no preview";
+  preview->close();
+  ReportOrError report = view.FixtureReport();
+  ASSERT_TRUE(std::holds_alternative<hv::report::ReportPtr<>>(report));
+  EXPECT_EQ(std::get<hv::report::ReportPtr<>>(report)->Find<hv::report::Label>("lblFType")->Caption(), type);
 }
 
 // The real message boxes in their own event loops, answered as a user would

@@ -158,6 +158,20 @@ hv::Status WindowLifeCycleHost::FillAll(const std::shared_ptr<hv::StandardBatch>
   return w_.solutions_->FillAll(batch);
 }
 
+hv::Result<std::shared_ptr<SolutionsList>> WindowLifeCycleHost::MakeList(
+    const std::shared_ptr<hv::StandardBatch>& batch) {
+  if (!w_.solutions_ || !batch) return std::shared_ptr<SolutionsList>();
+  std::shared_ptr<SolutionsList> made = w_.solutions_->MakeList(batch);
+  if (made->made == hv::Code::E_ABORT) return hv::Code::E_ABORT;
+  return made;
+}
+
+hv::Status WindowLifeCycleHost::FillMade(const std::shared_ptr<hv::StandardBatch>& batch,
+                                         std::shared_ptr<SolutionsList> made) {
+  if (!w_.solutions_) return hv::Status(hv::Code::E_POINTER);
+  return w_.solutions_->FillAll(batch, std::move(made));
+}
+
 std::int32_t WindowLifeCycleHost::ActiveSolutionIndex() const {
   if (!w_.solutions_) return 0;
   return w_.solutions_->RetrieveIndex(w_.solutions_->spdSolutions().Model().ActiveRow());

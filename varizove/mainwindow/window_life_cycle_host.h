@@ -120,6 +120,9 @@ class WindowLifeCycleHost final : public LifeCycleHost, public ProjectAssistants
   QString FindNode(const QString& key) override;
   void SelectNode(bool activateForm, const QString& node) override;
   [[nodiscard]] hv::Status FillAll(const std::shared_ptr<hv::StandardBatch>& batch) override;
+  hv::Result<std::shared_ptr<SolutionsList>> MakeList(const std::shared_ptr<hv::StandardBatch>& batch) override;
+  [[nodiscard]] hv::Status FillMade(const std::shared_ptr<hv::StandardBatch>& batch,
+                                    std::shared_ptr<SolutionsList> made) override;
   std::int32_t ActiveSolutionIndex() const override;
   QString PathOfProjects() const override;
   void LoadDecimalPlaces() override;

@@ -9,6 +9,7 @@
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/presenter.h"
+#include "varizove/search/filing_job.h"
 #include "varizove/search/search_host.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
@@ -145,7 +146,7 @@ void SaveWithEntries(SearchAssistantHost& host, SearchAssistantView& view, const
   }
   if (saved.failed()) return hv::widgets::Beep();
   if (batch->Revalidate() && !batch->Recalculate()) {
-    if (const hv::Status filed = batch->Calculate(); filed.failed())
+    if (const hv::Status filed = FileOnJob(*batch); filed.failed())
       ShowMessage(mdlGlobal::EngineErrorText(filed), mdlGlobal::kError);
     else
       batch->ResetChanged(false);

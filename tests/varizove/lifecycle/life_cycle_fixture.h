@@ -61,6 +61,8 @@ class RoadEvents : public hv::IProjectEvent_ {
     if (onEvent) onEvent(QStringLiteral("StandardGridDescription"));
     return {};
   }
+  // The project whose events these answer.
+  std::shared_ptr<hv::Project> Project() const { return project_.lock(); }
   int generated = 0;
   int descriptions = 0;
   std::function<void(const QString&)> onEvent;
@@ -197,6 +199,13 @@ class RecordingHost : public varizove::LifeCycleHost {
     Note(QStringLiteral("FillAll(%1)").arg(solutionsShown));
     return {};
   }
+  // A list made before it is shown: none made here (FillAll fills it), or
+  // the user's Cancel of its making.
+  hv::Result<std::shared_ptr<varizove::SolutionsList>> MakeList(const std::shared_ptr<hv::StandardBatch>&) override {
+    ++listsMade;
+    if (cancelList) return hv::Code::E_ABORT;
+    return std::shared_ptr<varizove::SolutionsList>();
+  }
   std::int32_t ActiveSolutionIndex() const override { return activeSolution; }
   QString PathOfProjects() const override { return projects; }
   void LoadDecimalPlaces() override { ++decimalPlacesLoaded; }
@@ -224,6 +233,8 @@ class RecordingHost : public varizove::LifeCycleHost {
   bool treeFilled = false;
   QStringList checked;
   std::int32_t solutionsShown = -1;
+  int listsMade = 0;
+  bool cancelList = false;
   std::int32_t activeSolution = 0;
   int decimalPlacesLoaded = 0;
   QStringList recents;

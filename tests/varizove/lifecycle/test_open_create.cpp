@@ -172,7 +172,7 @@ TEST_F(OpenAndCreate, AnAttachedDrawingThatCannotBeShownIsAWarningAndTheProjectO
     QString warning;
   };
   const auto named = [](const QString& file, const QString& cause) {
-    return QStringLiteral("CAD File not found or corrupted \"%1\": %2").arg(file, cause);
+    return QStringLiteral("The CAD file \"%1\" was not read: %2").arg(file, cause);
   };
   const auto text = [](const QString& file) {
     return hv::ExtraValue::String(hv::Text(file.toStdU16String()));
@@ -238,6 +238,24 @@ TEST_F(OpenAndCreate, ASearchFileFillsTheSolutionsListInFront) {
   EXPECT_FALSE(Project()->Changed());
   EXPECT_FALSE(cycle.masterBatch()->Changed());
   EXPECT_EQ(LastMessage(), std::make_pair(QString(), int(mdlGlobal::kClear)));
+}
+
+// A Cancel while a search's list is made leaves the open project as it was:
+// the list is made before the project read replaces it.
+TEST_F(OpenAndCreate, ACancelWhileTheListIsMadeKeepsTheOpenProject) {
+  cycle.OpenProjectFile(Saved(SearchProject({30, 35}), "search.lpf"));
+  const auto before = Project();
+  ASSERT_NE(before, nullptr);
+  const QString caption = host.caption;
+  EXPECT_EQ(host.listsMade, 1);
+  host.cancelList = true;
+  host.log.clear();
+  cycle.OpenProjectFile(Saved(SearchProject({40}), "other.lpf"));
+  EXPECT_EQ(host.listsMade, 2);
+  EXPECT_EQ(Project(), before);
+  EXPECT_EQ(host.caption, caption);
+  EXPECT_EQ(host.solutionsShown, 2);
+  EXPECT_TRUE(host.log.filter(QRegularExpression("^(FillAll|ModeDesign|UpdateProject|Reset)")).isEmpty()) << host.log.join(", ").toStdString();
 }
 
 TEST_F(OpenAndCreate, NewProjectsOfEachKind) {

@@ -34,6 +34,7 @@ class StandardBatch;
 namespace varizove {
 
 class ProjectAssistants;
+struct SolutionsList;
 
 // The CAD link's members the life cycle calls, and the drawing document's
 // file operations.
@@ -116,6 +117,17 @@ class LifeCycleHost {
   // The solutions list: filled from a batch (an engine refusal is answered),
   // and the solution index kept in the active row's index column.
   [[nodiscard]] virtual hv::Status FillAll(const std::shared_ptr<hv::StandardBatch>& batch) = 0;
+  // The list of a batch made before it is shown, apart from the list shown
+  // (E_ABORT when the user cancelled it; an engine refusal is told by
+  // FillMade), and its showing: a host that makes a list as it fills it
+  // makes none ahead.
+  virtual hv::Result<std::shared_ptr<SolutionsList>> MakeList(const std::shared_ptr<hv::StandardBatch>& /*batch*/) {
+    return std::shared_ptr<SolutionsList>();
+  }
+  [[nodiscard]] virtual hv::Status FillMade(const std::shared_ptr<hv::StandardBatch>& batch,
+                                            std::shared_ptr<SolutionsList> /*made*/) {
+    return FillAll(batch);
+  }
   virtual std::int32_t ActiveSolutionIndex() const = 0;
 
   // Settings services.

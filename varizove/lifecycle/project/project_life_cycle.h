@@ -30,6 +30,10 @@ class Project;
 class StandardBatch;
 }  // namespace hv
 
+namespace mdlGlobal {
+class ProjectSession;
+}
+
 namespace varizove {
 
 class LifeCycleHost;
@@ -110,6 +114,8 @@ class ProjectLifeCycle {
   // A session of `project` (with the window's answers to its events, or of
   // no project) replaces the open one.
   void InstallProject(std::shared_ptr<hv::Project> project);
+  // A session of `project` with the window's answers to its events, not yet installed.
+  std::unique_ptr<mdlGlobal::ProjectSession> SessionOf(std::shared_ptr<hv::Project> project);
   void InstallBatch(std::shared_ptr<hv::StandardBatch> batch);
   void SetCaption(const QString& text);
   QString FileCaption() const;
