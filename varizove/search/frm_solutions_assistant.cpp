@@ -136,7 +136,7 @@ class frmSolutionsAssistant::BrowserAnswers : public hv::selection::hvMatrixBrow
 // --- Load and unload ----------------------------------------------------------------
 
 frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
-    : QDialog(host.MainWindow()), host_(host), model_([&host] { return host.Session().Batch(); }) {
+    : QDialog(host.MainWindow()), host_(host), model_([this] { return Batch(); }) {
   setObjectName(QStringLiteral("frmSolutionsAssistant"));
   setWindowTitle(QStringLiteral("Batch"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -326,7 +326,10 @@ void frmSolutionsAssistant::closeEvent(QCloseEvent* event) {
 // Escape leaves as the close box does: the window is unloaded, never kept hidden.
 void frmSolutionsAssistant::reject() { Unload(); }
 
-std::shared_ptr<hv::StandardBatch> frmSolutionsAssistant::Batch() const { return host_.Session().Batch(); }
+std::shared_ptr<hv::StandardBatch> frmSolutionsAssistant::Batch() const {
+  const auto& held = host_.Session().SearchEntries();
+  return held ? held : host_.Session().Batch();
+}
 
 // --- The design ---------------------------------------------------------------------
 

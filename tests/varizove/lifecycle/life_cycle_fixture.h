@@ -193,6 +193,7 @@ class RecordingHost : public varizove::LifeCycleHost {
     Note("SelectNode(" + B(activateForm) + ", " + node + ")");
   }
   // The rows the list shows: none while the search is out of date.
+  bool SaveWithSearchEntries(const std::function<bool()>& save) override { return save(); }
   hv::Status FillAll(const std::shared_ptr<hv::StandardBatch>& batch) override {
     const auto solutions = batch->Solutions();
     solutionsShown = solutions.ok() ? (*solutions)->Count() : 0;
@@ -244,6 +245,8 @@ class RecordingHost : public varizove::LifeCycleHost {
   // Told of each call of the life cycle as it comes (the drawing's too, and
   // the events of the projects installed from now on).
   std::function<void(const QString&)> onCall;
+  // Entries held for the session's search, as a search that did not take them leaves them.
+  void HoldSearchEntries(std::shared_ptr<hv::StandardBatch> entries) { session_->SearchEntries(std::move(entries)); }
 
  private:
   mutable std::unique_ptr<mdlGlobal::ProjectSession> session_ = std::make_unique<mdlGlobal::ProjectSession>();

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -113,6 +114,12 @@ class LifeCycleHost {
   // The node of `key` (empty: none), and its selection with the window's reaction.
   virtual QString FindNode(const QString& key) = 0;
   virtual void SelectNode(bool activateForm, const QString& node) = 0;
+
+  // Runs `save` (a save of the project) with the entries the session holds
+  // for its search taken into the search, after asking when they would drop
+  // solutions it stores; the answer of `save`, or false when the user
+  // declined the save.
+  virtual bool SaveWithSearchEntries(const std::function<bool()>& save) = 0;
 
   // The solutions list: filled from a batch (an engine refusal is answered),
   // and the solution index kept in the active row's index column.
