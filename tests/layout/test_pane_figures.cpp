@@ -18,6 +18,7 @@
 #include "controls/browser/properties_browser.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
+#include "support/two_lane_search.h"
 #include "support/hang_guard.h"
 #include "support/picture_check.h"
 #include "platform/widgets/text_field.h"
@@ -30,22 +31,9 @@ namespace {
 // one of them a solution, every other one within the constraints: 8,141 and
 // 8,140.
 QString WriteSearchOf16281(const QString& file) {
-  auto project = hv::Project::Create();
-  EXPECT_TRUE(project->HasABatch(true).ok());
-  const auto batch = std::dynamic_pointer_cast<hv::StandardBatch>(project->Batch().value());
-  EXPECT_TRUE(batch->Type(hv::hvCEN2004Standard).ok());
-  EXPECT_TRUE(batch->CountLanes(2).ok());
-  EXPECT_TRUE(batch->LaneWidth(3.5f).ok());
-  EXPECT_TRUE(batch->Arrangement(hv::hvSingleSidedRight).ok());
-  EXPECT_TRUE(batch->Calculation_(hv::hvSTDLuminance | hv::hvSTDTI).ok());
-  auto fixture = hv::Fixture::Create();
-  EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
-  EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16((hv::catalog::DefaultMatrixFolder() / "iso250.mat").string())).ok());
-  EXPECT_TRUE(fixture->Flux(12).ok());
-  EXPECT_TRUE(batch->Fixtures()->Append_(false, fixture.get()).ok());
-  EXPECT_TRUE(batch->Spacings()->Set(20, 53, 0.5f).ok());
-  EXPECT_TRUE(batch->Heights()->Set(6, 14, 0.1f).ok());
-  EXPECT_TRUE(batch->Overhangs()->Set(0, 1, 0.5f).ok());
+  const hvtest::TwoLaneSearch search = hvtest::NewTwoLaneSearch(hv::catalog::DefaultMatrixFolder() / "iso250.mat",
+                                                                {20, 53, 0.5f}, {6, 14, 0.1f}, {0, 1, 0.5f});
+  const auto& batch = search.batch;
   EXPECT_EQ(batch->CountIterations().value_or(0), 16281);
   batch->ResetRecalculate(false);
   (void)batch->Revalidate(false);
@@ -57,8 +45,7 @@ QString WriteSearchOf16281(const QString& file) {
     s->WithoutTolerance_(i % 2 == 0);
     EXPECT_TRUE((*batch->Solutions())->Add(s).ok());
   }
-  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
-  return file;
+  return hvtest::SaveSearch(search, file);
 }
 
 // A figure as a person reads one: digits with their signs and separators,

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QImage>
 #include <QListView>
@@ -201,6 +202,22 @@ inline testing::AssertionResult ScreenIsFresh(const QAbstractItemView& view, con
          << where.y() << " " << where.width() << "x" << where.height() << ")";
 }
 
+// Whether the view on the screen comes to show what a fresh paint of it
+// shows. A view may finish its layout a moment after a key (a header sizing
+// its sections to the rows come into sight does so on its next turn), so the
+// screen and a fresh grab are taken again until they agree; a part the
+// desktop was never given to draw stays different and fails after the wait.
+inline testing::AssertionResult ScreenSettlesFresh(const QAbstractItemView& view, const QRect& part = {}) {
+  QWidget& window = *view.window();
+  testing::AssertionResult fresh = testing::AssertionFailure();
+  for (QDeadlineTimer watchdog(5000);;) {
+    const QImage screen = OnScreen(window);
+    fresh = ScreenIsFresh(view, screen, window.grab().toImage(), part);
+    if (fresh || watchdog.hasExpired()) return fresh;
+    QTest::qWait(25);
+  }
+}
+
 namespace walk_detail {
 
 // Where End goes: a list's last row (a table that chooses whole rows is a
@@ -266,7 +283,7 @@ inline void ExpectCurrentShown(QAbstractItemView& view, const std::string& after
   EXPECT_TRUE(view.viewport()->rect().contains(cell.center())) << "row " << current.row() << " is out of view";
   const QImage grab = view.window()->grab().toImage();
   EXPECT_TRUE(RowsShown(view, grab));
-  EXPECT_TRUE(ScreenIsFresh(view, OnScreen(*view.window()), grab, RowsInSightArea(view)));
+  EXPECT_TRUE(ScreenSettlesFresh(view, RowsInSightArea(view)));
 }
 
 }  // namespace walk_detail
@@ -309,7 +326,7 @@ inline void ExpectWalkedByKeys(QAbstractItemView& view) {
   const QRect pixels((QPointF(cell.topLeft()) * ratio).toPoint(), (QSizeF(cell.size()) * ratio).toSize());
   EXPECT_NE(focused.copy(pixels), unfocused.copy(pixels))
       << "the current cell looks the same with the keys as without";
-  EXPECT_TRUE(ScreenIsFresh(view, OnScreen(window), focused));
+  EXPECT_TRUE(ScreenSettlesFresh(view));
 
   const auto row = [&] { return view.currentIndex().row(); };
   const auto column = [&] { return view.currentIndex().column(); };

@@ -20,6 +20,7 @@
 #include "engine/standards/constraint.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
+#include "support/two_lane_search.h"
 #include "platform/widgets/job_window.h"
 #include "platform/widgets/number_field.h"
 #include "varizove/search/frm_solutions_assistant.h"
@@ -31,24 +32,9 @@ namespace {
 // heights and `overhangs` overhangs (0, 0.1, ... m): one solution of each,
 // all meeting the required average of 0.5 cd/m2, so that every one is listed.
 QString WriteListedSearch(const QString& file, int overhangs) {
-  auto project = hv::Project::Create();
-  EXPECT_TRUE(project->HasABatch(true).ok());
-  const auto batch = std::dynamic_pointer_cast<hv::StandardBatch>(project->Batch().value());
-  EXPECT_TRUE(batch->Type(hv::hvCEN2004Standard).ok());
-  EXPECT_TRUE(batch->CountLanes(2).ok());
-  EXPECT_TRUE(batch->LaneWidth(3.5f).ok());
-  EXPECT_TRUE(batch->Arrangement(hv::hvSingleSidedRight).ok());
-  EXPECT_TRUE(batch->Calculation_(hv::hvSTDLuminance | hv::hvSTDTI).ok());
-  EXPECT_TRUE((*batch->RoadSurface())->Number(hv::Text(u"RT7")).ok());
-  EXPECT_TRUE((*batch->RoadSurface())->Qo(0.07f).ok());
-  auto fixture = hv::Fixture::Create();
-  EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
-  EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16(Data("calculation/asym.mat").string())).ok());
-  EXPECT_TRUE(fixture->Flux(12).ok());
-  EXPECT_TRUE(batch->Fixtures()->Append_(false, fixture.get()).ok());
-  EXPECT_TRUE(batch->Spacings()->Set(10, 59.9f, 0.1f).ok());
-  EXPECT_TRUE(batch->Heights()->Set(5, 14.9f, 0.1f).ok());
-  EXPECT_TRUE(batch->Overhangs()->Set(0, 0.1f * static_cast<float>(overhangs - 1), 0.1f).ok());
+  const hvtest::TwoLaneSearch search = hvtest::NewTwoLaneSearch(
+      Data("calculation/asym.mat"), {10, 59.9f, 0.1f}, {5, 14.9f, 0.1f}, {0, 0.1f * static_cast<float>(overhangs - 1), 0.1f});
+  const auto& batch = search.batch;
   EXPECT_TRUE(batch->Constraint()->Applicable(true).ok());
   EXPECT_TRUE(batch->Constraint()->LAve(hv::Variant(0.5f)).ok());
   const int count = 50000 * overhangs;
@@ -64,8 +50,7 @@ QString WriteListedSearch(const QString& file, int overhangs) {
     s->WithoutTolerance_(true);
     EXPECT_TRUE(listed->Add(s).ok());
   }
-  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
-  return file;
+  return hvtest::SaveSearch(search, file);
 }
 
 // The longest time between two ticks of a timer of the window's thread.

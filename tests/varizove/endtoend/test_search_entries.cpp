@@ -27,6 +27,7 @@
 #include "engine/standards/constraint.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
+#include "support/two_lane_search.h"
 #include "controls/statebutton/state_button.h"
 #include "selection/matrix_browser.h"
 #include "platform/widgets/number_field.h"
@@ -568,24 +569,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, SearchEntries, ::testing::Values(StartPath::Real
 // 14.9 m and overhangs 0 to 0.9 m, each by 0.1, under an average luminance
 // of 100 cd/m2 that none of them meets (the list shows none of them).
 QString WriteLargeSearch(const QString& file) {
-  auto project = hv::Project::Create();
-  EXPECT_TRUE(project->HasABatch(true).ok());
-  const auto batch = std::dynamic_pointer_cast<hv::StandardBatch>(project->Batch().value());
-  EXPECT_TRUE(batch->Type(hv::hvCEN2004Standard).ok());
-  EXPECT_TRUE(batch->CountLanes(2).ok());
-  EXPECT_TRUE(batch->LaneWidth(3.5f).ok());
-  EXPECT_TRUE(batch->Arrangement(hv::hvSingleSidedRight).ok());
-  EXPECT_TRUE(batch->Calculation_(hv::hvSTDLuminance | hv::hvSTDTI).ok());
-  EXPECT_TRUE((*batch->RoadSurface())->Number(hv::Text(u"RT7")).ok());
-  EXPECT_TRUE((*batch->RoadSurface())->Qo(0.07f).ok());
-  auto fixture = hv::Fixture::Create();
-  EXPECT_TRUE(fixture->Format(hv::hvMATFormat).ok());
-  EXPECT_TRUE(fixture->Filename(hv::Utf8ToUtf16(Data("calculation/asym.mat").string())).ok());
-  EXPECT_TRUE(fixture->Flux(12).ok());
-  EXPECT_TRUE(batch->Fixtures()->Append_(false, fixture.get()).ok());
-  EXPECT_TRUE(batch->Spacings()->Set(10, 59.9f, 0.1f).ok());
-  EXPECT_TRUE(batch->Heights()->Set(5, 14.9f, 0.1f).ok());
-  EXPECT_TRUE(batch->Overhangs()->Set(0, 0.9f, 0.1f).ok());
+  const hvtest::TwoLaneSearch search =
+      hvtest::NewTwoLaneSearch(Data("calculation/asym.mat"), {10, 59.9f, 0.1f}, {5, 14.9f, 0.1f}, {0, 0.9f, 0.1f});
+  const auto& batch = search.batch;
   EXPECT_TRUE(batch->Constraint()->Applicable(true).ok());
   EXPECT_TRUE(batch->Constraint()->LAve(hv::Variant(100.0f)).ok());
   EXPECT_EQ(batch->CountIterations().value_or(0), 500000);
@@ -598,8 +584,7 @@ QString WriteLargeSearch(const QString& file) {
     s->WithoutTolerance_(true);
     EXPECT_TRUE(batch->Solutions_()->Add(s).ok());
   }
-  EXPECT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
-  return file;
+  return hvtest::SaveSearch(search, file);
 }
 
 // The search of a file, read by the engine: its required average luminance
