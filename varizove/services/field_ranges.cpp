@@ -92,7 +92,8 @@ const QuantityRange& RangeOf(Quantity quantity) { return kQuantityRanges[static_
 
 hv::widgets::NumberRule WrittenRule(Quantity quantity) {
   const QuantityRange& range = RangeOf(quantity);
-  return {range.smallest, range.largest, range.decimals, false};
+  // A direction reads as it was typed, as in the list beside its field.
+  return {range.smallest, range.largest, range.decimals, false, quantity == Quantity::Direction};
 }
 
 hv::widgets::NumberRule ShownRule(Quantity quantity) {

@@ -647,6 +647,11 @@ TEST_F(StoredValues, DirectionsReadAsTypedEverywhere) {
                   auto& dialog = static_cast<varizove::frmObserverProperties&>(d);
                   EXPECT_EQ(dialog.Directions().Entries(), entries);
                   EXPECT_EQ(StoredNote(d), QString());
+                  // A selected entry goes into the value field as the list shows it.
+                  for (int row = 0; row < entries.size(); ++row) {
+                    dialog.lstDirections->setCurrentRow(row);
+                    EXPECT_EQ(dialog.txtDirection->text(), entries.at(row));
+                  }
                   for (const auto& [typed, row] : {std::pair{"10", 0}, std::pair{"359.999", 6}, std::pair{"22.50", 3}}) {
                     SCOPED_TRACE(typed);
                     TypeOver(dialog.txtDirection, QString::fromLatin1(typed));
@@ -677,6 +682,10 @@ TEST_F(StoredValues, DirectionsReadAsTypedEverywhere) {
                   modal_.Answer(QStringLiteral("frmDirections"), {[&](QDialog& directions) {
                                   auto& list = static_cast<varizove::FrmDirections&>(directions);
                                   EXPECT_EQ(list.List().Entries(), entries);
+                                  for (int row = 0; row < entries.size(); ++row) {
+                                    list.lstDirections->setCurrentRow(row);
+                                    EXPECT_EQ(list.txtDirectionField->text(), entries.at(row));
+                                  }
                                   TypeOver(list.txtDirectionField, QStringLiteral("100"));
                                   list.cmdAdd->click();
                                   EXPECT_EQ(list.List().Entries(), entries);
