@@ -416,6 +416,25 @@ TEST_F(Fields, ProgramWritesKeepTheValueExactlyAndChangeOnlyOnAChange) {
   EXPECT_EQ(whole.Value(), -12);
 }
 
+// A field whose decimals are a limit of what is typed shows each value with
+// the fewest of them that give it back; the value stays exactly as given.
+TEST_F(Fields, AFieldOfTheFewestDecimalsShowsAValueAsTyped) {
+  DecimalField field;
+  ASSERT_TRUE(field.SetRange(0, 359.9999).ok());
+  ASSERT_TRUE(field.SetDecimals(4).ok());
+  ASSERT_TRUE(field.SetValue(22.5).ok());
+  EXPECT_EQ(field.Text(), "22.5000");
+  field.SetFewestDecimals(true);
+  EXPECT_EQ(field.Text(), "22.5");
+  for (const auto& [value, shown] : {std::pair{10.0, "10"}, std::pair{33.3333, "33.3333"}, std::pair{359.9, "359.9"},
+                                     std::pair{0.0, "0"}, std::pair{359.9999, "359.9999"}}) {
+    ASSERT_TRUE(field.SetValue(value).ok());
+    EXPECT_EQ(field.Text(), shown);
+    EXPECT_EQ(field.Value(), value);
+    EXPECT_TRUE(field.Accepted());
+  }
+}
+
 // A window that shows its model again after every change the user makes:
 // the fields keep what is typed, cursor and all ("1." is not rewritten
 // "1.000" before the "5", a name is not typed backwards).
