@@ -287,8 +287,16 @@ QString DisplayText(const PropertyRow& row, QChar sep) {
       return ToText(row.Value, sep).value_or(QString(QStringLiteral("")));
     case hvLong:
       return QString::number(ToInt32(row.Value, sep).value_or(0));
-    case hvSingle:
-      return FormatSingle(ToSingle(row.Value, sep).value_or(0.0f), row.Format, sep);
+    case hvSingle: {
+      const float value = ToSingle(row.Value, sep).value_or(0.0f);
+      // As a dialog's field shows it: a stored value the row would not take
+      // today (a spacing of 0.0005) with the decimals it holds.
+      char text[32];
+      const auto written = std::to_chars(text, text + sizeof text, value);
+      double asWritten = 0.0;
+      std::from_chars(text, written.ptr, asWritten);
+      return FormatSingle(value, hv::widgets::ShownDecimals(asWritten, RowNumberRule(row)), sep);
+    }
     case hvBoolean:
     case hvChecked:
       return ToBoolean(row.Value, sep).value_or(false) ? TrueText() : FalseText();

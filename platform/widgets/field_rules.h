@@ -18,6 +18,10 @@ struct NumberRule {
   double largest = 999999999.0;
   int decimals = 2;
   bool mayBeEmpty = true;
+  // Shows a value with the fewest of its decimals that give it back (22.5,
+  // not 22.5000): for a field whose decimals are a limit of what is typed,
+  // not the precision every value is read with.
+  bool fewestDecimals = false;
 };
 
 // The part an edit from `before` to `after` typed or pasted: what stands in
@@ -50,7 +54,8 @@ std::optional<FieldValue> AcceptedInput(const QString& text, const NumberRule& r
 // state.
 QString ShowNumber(const FieldValue& value, int decimals, const QString& decimal);
 
-// The decimals a field shows its value with: the rule's, and for a value
+// The decimals a field shows its value with: the rule's (the fewest of them
+// that give the value back, for a rule that asks for them), and for a value
 // outside the range (one a file stored, which cannot be typed today) as
 // many more as the value holds, up to seven, so that a stored 0.0005 reads
 // "0.0005" and not a "0.001" the field would take.

@@ -233,6 +233,11 @@ hv::Status NumberField::SetBounds(double smallest, double largest) {
   return hv::Code::S_OK;
 }
 
+void NumberField::SetFewestDecimals(bool fewest) {
+  rule_.fewestDecimals = fewest;
+  if (!typed_) Show();
+}
+
 void NumberField::SetDecimalPlaces(int decimals) {
   rule_.decimals = decimals;
   Show();

@@ -45,6 +45,9 @@ class NumberField : public QLineEdit {
   // Whether the user may empty the field (an emptied field that may not be
   // empty is told at the end of the input and refused by name at Ok).
   void SetMayBeEmpty(bool mayBeEmpty) { rule_.mayBeEmpty = mayBeEmpty; }
+  // Whether the field shows its value with the fewest of its decimals that
+  // give it back (NumberRule::fewestDecimals).
+  void SetFewestDecimals(bool fewest);
   bool IsEmpty() const { return !value_; }
   // Gives the empty state, whether or not the user may give it.
   void Empty();

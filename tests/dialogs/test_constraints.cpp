@@ -63,7 +63,7 @@ TEST(ConstraintColumns, EachTypeShowsItsValueColumnsWithTheirTolerancesCategoryA
   // Names and kinds the grid is built from.
   EXPECT_STREQ(Columns()[5].name, "TLaveH");
   EXPECT_STREQ(Columns()[39].name, "TTIH");
-  EXPECT_EQ(Columns()[30].kind, CellKind::Whole);
+  EXPECT_EQ(Columns()[30].kind, CellKind::Percent);
   EXPECT_EQ(Columns()[41].kind, CellKind::Whole);
   EXPECT_EQ(Columns()[36].kind, CellKind::Single);
 }
@@ -100,10 +100,14 @@ TEST(ConstraintRowText, LockedRowWithLAveTwiceAndAnEmptyEMin) {
 
 TEST(ConstraintRowText, BuildThenParseGivesTheSameConstraint) {
   struct Case {
-    double lave, ti, emin;
-    int uo, tolerance;
+    double lave, ti, emin, uo;
+    int tolerance;
   };
-  const std::vector<Case> cases{{1.5, 10, 7.5, 40, 0}, {0.1, 0.3, 1e-3, 0, 100}, {2.675, 15, 1234.5, 100, 37}};
+  // A uniformity with decimals (typed in the search, or a fraction an earlier
+  // version stored) comes back as it was, not rounded to whole percent.
+  const std::vector<Case> cases{{1.5, 10, 7.5, 40, 0},         {0.1, 0.3, 1e-3, 0, 100},
+                                {2.675, 15, 1234.5, 100, 37}, {0.5, 15, 2, 35.125, 0},
+                                {0.75, 20, 1, 0.35, 5}};
   for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
     for (const Case& c : cases) {
       auto item = hv::Constraint::Create();
@@ -140,7 +144,10 @@ TEST(ConstraintCells, RefusalsOfACellAndOfARow) {
       {0, QString("me1"), true, 6108}, {0, QString(), false, 6109}, {0, QString("ME3"), false, 0},
       {6, -0.5, false, 6110},          {6, 0.0, false, 0},          {7, 101, false, 6110},
       {7, -1, false, 6110},            {7, 100, false, 0},          {7, 0, false, 0},
-      {6, QVariant(), false, 0},       {28, 250, false, 0},         {42, QString(), false, 0},
+      {6, QVariant(), false, 0},       {42, QString(), false, 0},
+      // A uniformity is a percentage: at most 100, with decimals.
+      {28, 250, false, 6110},          {28, 100.5, false, 6110},    {28, 100, false, 0},
+      {28, 40.5, false, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CellRefusal(c.col, c.value, c.taken), c.refusal) << c.col << " " << c.value.toString().toStdString();
@@ -190,7 +197,7 @@ TEST(ConstraintWriteBack, AllOrNothingRenumberedAndLAveFromTheShownPair) {
 
   // A row that does not convert leaves the type's constraints as they were.
   constraints->Type(hv::hvBS10Standard);
-  for (const auto& bad : {QStringList(a).replaceInStrings("40", "40.5"), QStringList(b).replaceInStrings("1", "x")}) {
+  for (const auto& bad : {QStringList(a).replaceInStrings("40", "forty"), QStringList(b).replaceInStrings("1", "x")}) {
     EXPECT_TRUE(WriteBack(*constraints, {a, bad}, QLocale::c()).failed());
     EXPECT_EQ(constraints->Count().value_or(0), 2);
   }
@@ -405,7 +412,8 @@ TEST_F(ConstraintsDialog, CellAndRowChecksKeepTheRowInEditing) {
       {25, "101", "LAve tolerance (%) : The value is not defined or is out of limit (a whole number from 0 to 100)"},
       {25, "-1", "LAve tolerance (%) : The value is not defined or is out of limit (a whole number from 0 to 100)"},
       {24, "abc", "LAve : The constraint is not defined properly (a number from 0 up, or empty for none)"},
-      {28, "40.5", "Uo : The constraint is not defined properly (a whole number from 0 up, or empty for none)"},
+      {28, "100.5", "Uo : The value is not defined or is out of limit (a number from 0 to 100, or empty for none)"},
+      {28, "-0.5", "Uo : The value is not defined or is out of limit (a number from 0 to 100, or empty for none)"},
   };
   for (const Refused& r : refusals) {
     SCOPED_TRACE(r.typed);
@@ -416,6 +424,9 @@ TEST_F(ConstraintsDialog, CellAndRowChecksKeepTheRowInEditing) {
   }
   EXPECT_TRUE(Type(*d, 1, 25, "100"));
   EXPECT_TRUE(Type(*d, 1, 28, "0"));
+  // A uniformity takes the decimals the search's field takes.
+  EXPECT_TRUE(Type(*d, 1, 28, "40.5"));
+  EXPECT_TRUE(Type(*d, 1, 28, "100"));
   EXPECT_TRUE(Type(*d, 1, 36, "12.25"));
   EXPECT_TRUE(Type(*d, 1, 24, ""));  // clearing is accepted
   EXPECT_EQ(LastMessage(), 3);

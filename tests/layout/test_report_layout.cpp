@@ -665,7 +665,8 @@ TEST_P(ObserverDirectionReadBack, EveryDirectionPrintsAsTyped) {
     float typed;
     const char* printed;  // with the decimal point
   };
-  for (const Case& c : {Case{0, "0"}, Case{10, "10"}, Case{22.5f, "22.5"}, Case{33.3333f, "33.333"}, Case{359.9f, "359.9"}}) {
+  for (const Case& c : {Case{0, "0"}, Case{10, "10"}, Case{22.5f, "22.5"}, Case{33.3333f, "33.3333"}, Case{359.9f, "359.9"},
+                      Case{359.999f, "359.999"}}) {
     SCOPED_TRACE(c.printed);
     const QString file = WriteFreeProject(ProjectFile("observer-direction.lpf"));
     {

@@ -7,9 +7,11 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "support/temp_folder.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/procedures.h"
 
@@ -179,34 +181,48 @@ TEST(NumberTexts, SingleTextFixedAndExponentForms) {
   EXPECT_EQ(FixedText(2.0, "0.000"), "2.000");
 }
 
-// Every angle of three decimals a person types, kept by the engine in
-// radians and given back in degrees (single precision, the engine's two
-// factors by their bits), reads as typed: the reference is the typed
-// thousandths written out, trailing zeros dropped.
-TEST(NumberTexts, AStoredAngleReadsAsTypedThroughRadians) {
+// Every direction a person types, kept by the engine in single radians (the
+// typed degrees as a single times the engine's factor, taken by its bits),
+// reads back as typed and gives back the same radians to the bit: every
+// thousandth of a degree, every seventh ten-thousandth, and the field's top.
+// The reference is the typed digits written out, trailing zeros dropped.
+TEST(NumberTexts, ADirectionReadsAsTypedThroughRadians) {
   const float toRadians = std::bit_cast<float>(0x3C8EFA35u);
-  const float toDegrees = std::bit_cast<float>(0x42652EE0u);
-  const auto typed = [](int thousandths, const QString& decimal) {
-    QString fraction = QStringLiteral("%1").arg(thousandths % 1000, 3, 10, QLatin1Char('0'));
+  const auto typed = [](long long units, int decimals, const QString& decimal) {
+    long long unit = 1;
+    for (int d = 0; d < decimals; ++d) unit *= 10;
+    QString fraction = QStringLiteral("%1").arg(units % unit, decimals, 10, QLatin1Char('0'));
     while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
-    return QString::number(thousandths / 1000) + (fraction.isEmpty() ? QString() : decimal + fraction);
+    return QString::number(units / unit) + (fraction.isEmpty() ? QString() : decimal + fraction);
   };
   int wrong = 0;
-  for (int k = 0; k < 360000 && wrong < 5; ++k) {
-    const float back = static_cast<float>(k) / 1000.0f * toRadians * toDegrees;
-    const QString text = SingleText(back, 3);
-    if (text != typed(k, QStringLiteral("."))) {
-      ADD_FAILURE() << k << " prints " << text.toStdString();
+  const auto check = [&](long long units, int decimals) {
+    const QString text = typed(units, decimals, QStringLiteral("."));
+    const float radians = static_cast<float>(text.toDouble()) * toRadians;
+    const QString shown = mdlGlobal::DirectionText(radians);
+    const auto back = mdlGlobal::DirectionRadians(shown);
+    if (shown != text || !back || std::bit_cast<std::uint32_t>(*back) != std::bit_cast<std::uint32_t>(radians)) {
+      ADD_FAILURE() << text.toStdString() << " shows " << shown.toStdString();
       ++wrong;
     }
-  }
-  // The cases, and what the field's three decimals leave of a finer one.
-  EXPECT_EQ(SingleText(10.0f * toRadians * toDegrees, 3), "10");
-  EXPECT_EQ(SingleText(33.3333f * toRadians * toDegrees, 3), "33.333");
-  EXPECT_EQ(SingleText(22.5f, 0), "23");
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  EXPECT_EQ(SingleText(359.9f * toRadians * toDegrees, 3), "359,9");
-  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  };
+  for (long long k = 0; k < 360000 && wrong < 5; ++k) check(k, 3);
+  for (long long k = 0; k < 3600000 && wrong < 5; k += 7) check(k, 4);
+  check(3599999, 4);
+  // The cases, in the user's separator.
+  EXPECT_EQ(mdlGlobal::DirectionText(10.0f * toRadians), "10");
+  EXPECT_EQ(mdlGlobal::DirectionText(33.3333f * toRadians), "33.3333");
+  EXPECT_EQ(mdlGlobal::DirectionText(359.9f * toRadians, QStringLiteral(",")), "359,9");
+  EXPECT_EQ(mdlGlobal::DirectionRadians(QStringLiteral("359,9"), QStringLiteral(",")), 359.9f * toRadians);
+  // Radians no typed text of four decimals gives (a file's own) show longer,
+  // and still come back to the bit; the field does not take that text.
+  const float own = 12.345678f * toRadians;
+  const QString longer = mdlGlobal::DirectionText(own);
+  EXPECT_EQ(longer, QStringLiteral("12.345678"));
+  EXPECT_EQ(mdlGlobal::DirectionRadians(longer), own) << longer.toStdString();
+  EXPECT_FALSE(mdlGlobal::DirectionTypable(longer)) << longer.toStdString();
+  EXPECT_TRUE(mdlGlobal::DirectionTypable(QStringLiteral("359.9999")));
+  EXPECT_FALSE(mdlGlobal::DirectionTypable(QStringLiteral("360")));
 }
 
 TEST(LaneLines, WorkedPositions) {

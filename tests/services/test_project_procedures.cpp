@@ -195,6 +195,8 @@ TEST_F(ProjectProcedures, ComparedFiguresAreShownOneDecimalFinerThanTheirRequire
       {hv::hvPrecisionPE, 1, 40.0f, 1, "0.0"},
       {hv::hvPrecisionPE, 2, 40.0f, 2, "0.00"},
       {hv::hvPrecisionPE, 0, 37.5f, 2, "0.0"},
+      // Typed with three decimals above 50 %: the third counts.
+      {hv::hvPrecisionPE, 0, 67.125f, 4, "0.0"},
       // Not compared: as the settings say.
       {hv::hvPrecisionLU, 2, std::nullopt, 2, "0.00"},
       {hv::hvPrecisionTI, 0, 10.0f, 0, "0"},
@@ -205,6 +207,31 @@ TEST_F(ProjectProcedures, ComparedFiguresAreShownOneDecimalFinerThanTheirRequire
     ASSERT_TRUE(settings().Precision(c.code, c.setting).ok());
     EXPECT_EQ(ShownDecimals(c.code, c.requirement), c.decimals);
     EXPECT_EQ(ShownPattern(c.code), QString::fromLatin1(c.pattern));
+  }
+}
+
+// A requirement prints with the settings' decimals, or with the decimals it
+// was typed with where it has more.
+TEST_F(ProjectProcedures, ARequirementPrintsWithTheDecimalsItWasTypedWith) {
+  struct Case {
+    hv::hvPrecisionCode code;
+    std::int32_t setting;
+    float requirement;
+    const char* pattern;
+  };
+  const Case cases[] = {
+      {hv::hvPrecisionPE, 0, 40.0f, "0"},        {hv::hvPrecisionPE, 2, 40.0f, "0.00"},
+      {hv::hvPrecisionPE, 0, 0.35f, "0.00"},     {hv::hvPrecisionPE, 1, 67.125f, "0.000"},
+      {hv::hvPrecisionPE, 2, 99.999f, "0.000"},  {hv::hvPrecisionIL, 0, 7.5f, "0.0"},
+      {hv::hvPrecisionIL, 0, 150.125f, "0.000"}, {hv::hvPrecisionLU, 2, 1.0f, "0.00"},
+      // More decimals than the settings can hold: five.
+      {hv::hvPrecisionLU, 0, 0.1234567f, "0.00000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "code " << c.code << " setting " << c.setting << " requirement "
+                                      << c.requirement);
+    ASSERT_TRUE(settings().Precision(c.code, c.setting).ok());
+    EXPECT_EQ(RequirementPattern(c.code, c.requirement), QString::fromLatin1(c.pattern));
   }
 }
 

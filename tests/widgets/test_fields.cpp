@@ -113,6 +113,27 @@ TEST(FieldRules, ValuesReadShownAndChanged) {
   EXPECT_TRUE(ValueChanges(0.0, FieldValue()));  // empty is not 0
 }
 
+// A field shows its decimals, or the fewest of them that give the value back
+// where its rule asks; a value outside the range shows the decimals it holds.
+TEST(FieldRules, ShownDecimalsFollowTheRule) {
+  const NumberRule fixed{0, 360, 4, false};
+  const NumberRule fewest{0, 360, 4, false, true};
+  struct Case {
+    const NumberRule* rule;
+    FieldValue value;
+    int decimals;
+  };
+  for (const Case& c : {Case{&fixed, 22.5, 4}, Case{&fixed, 10.0, 4}, Case{&fewest, 22.5, 1}, Case{&fewest, 10.0, 0},
+                        Case{&fewest, 33.3333, 4}, Case{&fewest, 359.99, 2}, Case{&fewest, 0.0, 0},
+                        // Past the decimals: shown rounded to them.
+                        Case{&fewest, 1.23456, 4}, Case{&fewest, FieldValue(), 4},
+                        // Outside the range: the decimals it holds.
+                        Case{&fewest, 400.5, 4}, Case{&fixed, -0.99995, 5}}) {
+    SCOPED_TRACE(c.value.value_or(-1));
+    EXPECT_EQ(ShownDecimals(c.value, *c.rule), c.decimals);
+  }
+}
+
 TEST(FieldRules, EndOfInputKeepsTheHeldValueUnlessTheTextIsAllowed) {
   const InputOutcome low = TakeInput("5", 15.0, Rule(10, 20, 2), ".");
   EXPECT_FALSE(low.accepted);
@@ -393,6 +414,25 @@ TEST_F(Fields, ProgramWritesKeepTheValueExactlyAndChangeOnlyOnAChange) {
   EXPECT_FALSE(whole.SetText("3000000000").ok());
   EXPECT_TRUE(whole.SetText("-12").ok());
   EXPECT_EQ(whole.Value(), -12);
+}
+
+// A field whose decimals are a limit of what is typed shows each value with
+// the fewest of them that give it back; the value stays exactly as given.
+TEST_F(Fields, AFieldOfTheFewestDecimalsShowsAValueAsTyped) {
+  DecimalField field;
+  ASSERT_TRUE(field.SetRange(0, 359.9999).ok());
+  ASSERT_TRUE(field.SetDecimals(4).ok());
+  ASSERT_TRUE(field.SetValue(22.5).ok());
+  EXPECT_EQ(field.Text(), "22.5000");
+  field.SetFewestDecimals(true);
+  EXPECT_EQ(field.Text(), "22.5");
+  for (const auto& [value, shown] : {std::pair{10.0, "10"}, std::pair{33.3333, "33.3333"}, std::pair{359.9, "359.9"},
+                                     std::pair{0.0, "0"}, std::pair{359.9999, "359.9999"}}) {
+    ASSERT_TRUE(field.SetValue(value).ok());
+    EXPECT_EQ(field.Text(), shown);
+    EXPECT_EQ(field.Value(), value);
+    EXPECT_TRUE(field.Accepted());
+  }
 }
 
 // A window that shows its model again after every change the user makes:

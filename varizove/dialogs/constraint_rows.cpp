@@ -21,7 +21,7 @@ using hv::Constraint;
   HV_VALUE(name, caption, design, kind, format, width, member), HV_TOLERANCE(tname, member)
 
 constexpr CellKind S = CellKind::Single;
-constexpr CellKind W = CellKind::Whole;
+constexpr CellKind P = CellKind::Percent;
 
 const std::array<ConstraintColumn, kColumnCount> kColumns{{
     {"Category", 403, "Category", CellKind::Text, "", 1852},
@@ -38,11 +38,11 @@ const std::array<ConstraintColumn, kColumnCount> kColumns{{
     HV_PAIR("CEAve", "TCEAve", 427, "EAve (Scy)", S, "0.00", 1138, CEAve),
     HV_PAIR("LMin", "TLMin", 409, "LMin", S, "0.00", 1058, LMin),
     HV_PAIR("LAve", "TLAve", 410, "LAve", S, "0.00", 1058, LAve),
-    HV_PAIR("EUo", "TEUo", 411, "EUo", W, "0", 1058, EUo),
-    HV_PAIR("Uo", "TUo", 412, "Uo", W, "0", 1058, Uo),
-    HV_PAIR("UoH", "TUoH", 9002, "Uo(L) hs", W, "0", 1058, Uo2),
-    HV_PAIR("Ul", "TUl", 413, "Ul", W, "0", 1058, Ul),
-    HV_PAIR("UlH", "TUlH", 9003, "Ul(L) hs", W, "0", 1058, Ul2),
+    HV_PAIR("EUo", "TEUo", 411, "EUo", P, "0.###", 1058, EUo),
+    HV_PAIR("Uo", "TUo", 412, "Uo", P, "0.###", 1058, Uo),
+    HV_PAIR("UoH", "TUoH", 9002, "Uo(L) hs", P, "0.###", 1058, Uo2),
+    HV_PAIR("Ul", "TUl", 413, "Ul", P, "0.###", 1058, Ul),
+    HV_PAIR("UlH", "TUlH", 9003, "Ul(L) hs", P, "0.###", 1058, Ul2),
     HV_PAIR("TI", "TTI", 414, "Tl", S, "0.00", 1058, TI),
     HV_PAIR("TIH", "TTIH", 9004, "TI(hs)", S, "0.00", 1058, TI2),
     HV_PAIR("SR", "TSR", 428, "SR", S, "0.00", 926, SR),
@@ -200,7 +200,8 @@ int CellRefusal(int col, const QVariant& value, bool categoryTaken) {
   const double number = value.toDouble(&ok);
   if (!ok) return 0;  // the grid refuses what is no number before it reaches here
   if (number < 0) return 6110;
-  if (IsToleranceColumn(col) && number > 100) return 6110;
+  if ((IsToleranceColumn(col) || kColumns[static_cast<std::size_t>(col)].kind == CellKind::Percent) && number > 100)
+    return 6110;
   return 0;
 }
 

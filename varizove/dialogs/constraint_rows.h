@@ -3,8 +3,8 @@
 // row of tab-separated texts and back, and the checks of a cell and of a row.
 //
 // Numbers are written as the shortest text that reads back as the same single
-// (whole numbers for uniformities and tolerances) and read back with the same
-// locale, so an untouched row gives back exactly the constraint it came from.
+// (whole numbers for tolerances) and read back with the same locale, so an
+// untouched row gives back exactly the constraint it came from.
 #pragma once
 
 #include <QLocale>
@@ -24,7 +24,10 @@
 
 namespace frmConstraintsRows {
 
-enum class CellKind { Text, Boolean, Single, Whole };
+// A uniformity is a Percent: a number from 0 to 100 with the decimals it was
+// typed with, as the search's fields take it, so that a requirement saved
+// there comes back unrounded.
+enum class CellKind { Text, Boolean, Single, Whole, Percent };
 
 struct ConstraintColumn {
   const char* name;
@@ -81,7 +84,7 @@ bool CategoryExists(const QStringList& categories, const QString& category, int 
 
 // The message refusing a cell's new value (0: accepted): 6108 a category
 // another row has, 6109 an empty category, 6110 a negative value or a
-// tolerance above 100. An empty value is always accepted.
+// tolerance or uniformity above 100. An empty value is always accepted.
 int CellRefusal(int col, const QVariant& value, bool categoryTaken);
 
 // Whether a row must be refused: a category of spaces only, or none of the 20

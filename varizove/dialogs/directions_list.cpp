@@ -1,10 +1,12 @@
 #include "varizove/dialogs/directions_list.h"
 
 #include <QLocale>
-#include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "engine/core/types.h"
 
 #include "platform/widgets/field_rules.h"
 #include "varizove/services/app_state.h"
@@ -14,12 +16,13 @@ namespace varizove {
 
 namespace {
 
-std::optional<double> ValueOf(const QString& entry) {
-  bool ok = false;
-  const double value = entry.toDouble(&ok);
-  if (!ok || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
+QString Decimal() { return QLocale().decimalPoint(); }
+
+// The radians an entry gives, as the engine would hold them.
+std::optional<float> RadiansOf(const QString& entry) { return mdlGlobal::DirectionRadians(entry, Decimal()); }
+
+// Whether the engine takes two directions for one.
+bool SameDirection(float a, float b) { return !hv::RealChanged(a, b); }
 
 }  // namespace
 
@@ -38,28 +41,32 @@ void DirectionsList::Fill(const QString& text, bool selectFirst) {
   Changed();
 }
 
-void DirectionsList::Add(int value) {
-  int at = 0;
-  for (; at < entries_.size(); ++at) {
-    const auto entry = ValueOf(entries_[at]);
-    if (!entry) continue;
-    if (*entry == value) {
+void DirectionsList::Add(double degrees) {
+  const auto radians = mdlGlobal::DirectionRadians(degrees);
+  if (!radians) return;
+  for (int at = 0; at < entries_.size(); ++at) {
+    const auto entry = RadiansOf(entries_[at]);
+    if (entry && SameDirection(*entry, *radians)) {
       selected_ = at;
       Changed();
       return;
     }
-    if (*entry > value) break;
   }
-  entries_.insert(at, QString::number(value));
+  int at = 0;
+  for (; at < entries_.size(); ++at) {
+    const auto entry = RadiansOf(entries_[at]);
+    if (entry && *entry > *radians) break;
+  }
+  entries_.insert(at, mdlGlobal::DirectionText(*radians, Decimal()));
   selected_ = at;
   Changed();
 }
 
-void DirectionsList::Update(int value) {
+void DirectionsList::Update(double degrees) {
   if (!selected_) return;
   entries_.removeAt(*selected_);
   selected_.reset();
-  Add(value);
+  Add(degrees);
 }
 
 void DirectionsList::Remove() {
@@ -96,36 +103,71 @@ QString DirectionsList::Refusal(const QStringList& entries, const QStringList& s
   const auto said = [](std::int32_t id, const char* english) {
     return mdlGlobal::UIText(id, QString::fromUtf8(english));
   };
-  // The directions dialog's field takes the same: whole degrees of the one range.
+  // The directions dialog's field takes the same: the one range, its decimals.
   const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(mdlGlobal::Quantity::Direction);
-  const QString smallest = QString::number(range.smallest), largest = QString::number(range.largest);
-  const QString takes = QLatin1Char(' ') + said(9582, "Type whole degrees from %1 to %2, each once, separated by \u201C;\u201D.")
-                                                .arg(smallest, largest);
-  QSet<int> seen;
+  const QLocale locale;
+  const QString smallest = locale.toString(range.smallest, 'g', 15), largest = locale.toString(range.largest, 'g', 15);
+  const QString takes =
+      QLatin1Char(' ') +
+      said(9582, "Type angles from %1 to %2 degrees with at most %3 decimals, each once, separated by \u201C;\u201D.")
+          .arg(smallest, largest)
+          .arg(range.decimals);
+  std::vector<float> seen;
+  const auto repeated = [&seen](float radians) {
+    return std::any_of(seen.begin(), seen.end(), [radians](float held) { return SameDirection(held, radians); });
+  };
   QStringList unused = stored;
-  for (const QString& entry : entries) {
-    if (unused.removeOne(entry.trimmed())) {
-      // A stored angle still counts for a repeat of the same one typed.
-      const auto read = hv::widgets::ReadNumber(entry.trimmed(), QLocale().decimalPoint());
-      if (read && *read && std::isfinite(**read) && std::trunc(**read) == **read && std::fabs(**read) < 1e6)
-        seen.insert(static_cast<int>(**read));
+  for (const QString& raw : entries) {
+    const QString entry = raw.trimmed();
+    if (unused.removeOne(entry)) {
+      // A stored direction still counts for a repeat of it typed.
+      if (const auto radians = RadiansOf(entry)) seen.push_back(*radians);
       continue;
     }
-    if (entry.trimmed().isEmpty()) return said(9103, "An entry before a \u201C;\u201D is empty.") + takes;
-    const auto read = hv::widgets::ReadNumber(entry.trimmed(), QLocale().decimalPoint());
+    if (entry.isEmpty()) return said(9103, "An entry before a \u201C;\u201D is empty.") + takes;
+    const auto read = hv::widgets::ReadNumber(entry, Decimal());
     if (!read || !*read || !std::isfinite(**read))
       return said(9100, "\u201C%1\u201D is not an angle.").arg(entry) + takes;
     const double degrees = **read;
     if (!(degrees >= range.smallest && degrees <= range.largest))
       return said(9581, "\u201C%1\u201D is outside %2 to %3.").arg(entry, smallest, largest) + takes;
-    if (std::trunc(degrees) != degrees)
-      return said(9580, "\u201C%1\u201D is not a whole number of degrees.").arg(entry) + takes;
-    const int whole = static_cast<int>(degrees);
-    if (seen.contains(whole))
-      return said(9102, "\u201C%1\u201D gives the angle %2 a second time.").arg(entry).arg(whole) + takes;
-    seen.insert(whole);
+    if (!mdlGlobal::DirectionTypable(entry, Decimal()))
+      return said(9580, "\u201C%1\u201D has more than %2 decimals.").arg(entry).arg(range.decimals) + takes;
+    const float radians = *mdlGlobal::DirectionRadians(degrees);
+    if (repeated(radians))
+      return said(9102, "\u201C%1\u201D gives the angle %2 a second time.")
+                 .arg(entry, mdlGlobal::DirectionText(radians, Decimal())) +
+             takes;
+    seen.push_back(radians);
   }
   return QString();
+}
+
+std::optional<std::vector<float>> DirectionsList::Radians(const QStringList& entries, const QStringList& stored,
+                                                          const std::vector<float>& storedRadians) {
+  std::vector<float> radians;
+  std::vector<bool> used(static_cast<std::size_t>(stored.size()), false);
+  for (const QString& raw : entries) {
+    const QString entry = raw.trimmed();
+    std::optional<float> kept;
+    for (qsizetype s = 0; s < stored.size() && !kept; ++s) {
+      const auto i = static_cast<std::size_t>(s);
+      if (!used[i] && stored[s] == entry && i < storedRadians.size()) {
+        used[i] = true;
+        kept = storedRadians[i];
+      }
+    }
+    if (!kept) kept = RadiansOf(entry);
+    if (!kept) return std::nullopt;
+    radians.push_back(*kept);
+  }
+  return radians;
+}
+
+QString DirectionsList::EngineRefusal(const QString& entry) {
+  return mdlGlobal::UIText(9583, QStringLiteral("The direction %1 is not accepted: it lies outside 0 to 360 degrees "
+                                                "or is given twice."))
+      .arg(entry);
 }
 
 QString DirectionsList::OutsideRange(const QStringList& stored) {

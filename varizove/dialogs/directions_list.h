@@ -2,10 +2,11 @@
 // dialog edit: entries as texts with at most one selected, kept without
 // widgets so that both dialogs share its rules.
 //
-// Entries made here are whole degrees in plain digits. Entries handed in stay
-// as their trimmed text, numbers or not: one that reads as a number is
-// compared by its value when a value is added, one that does not (an empty
-// entry, a word) is passed over and kept; the caller's own reading judges it.
+// Entries are degrees in the user's decimal separator, as DirectionText
+// writes them. Entries handed in stay as their trimmed text, numbers or not:
+// one that reads as a number is compared by the radians it gives when a
+// value is added, one that does not (an empty entry, a word) is passed over
+// and kept; the caller's own reading judges it.
 #pragma once
 
 #include <QString>
@@ -33,12 +34,13 @@ class DirectionsList {
   // Update and Remove may run exactly while an entry is selected.
   bool CanEdit() const { return selected_.has_value(); }
 
-  // The walk from the top: an entry equal to `value` is selected and nothing
-  // is added; else the value goes before the first greater entry, or at the
+  // An entry anywhere in the list that gives the same direction as
+  // `degrees` (as the engine tells two apart) is selected and nothing is
+  // added; else the value goes before the first greater entry, or at the
   // end, and is selected.
-  void Add(int value);
+  void Add(double degrees);
   // The selected entry removed, then Add; nothing without a selection.
-  void Update(int value);
+  void Update(double degrees);
   // The selected entry removed; the one that takes its place, or the new
   // last one, is selected.
   void Remove();
@@ -51,12 +53,21 @@ class DirectionsList {
   QString Text() const;
 
   // Why `entries` cannot be a grid's or an observer's viewing directions: an
-  // empty entry, a word, an angle that is no whole degree of the directions'
-  // range (the directions dialog's field takes no other) or one given twice,
-  // in the user's language, which the engine would refuse only after part of
-  // the list was written; empty when all are taken. An entry of `stored`
-  // (as read from the object) stands as stored: only what is typed is judged.
+  // empty entry, a word, an angle outside the directions' range or with more
+  // decimals than their field takes, or a direction given twice (a stored
+  // one too), in the user's language, which the engine would refuse only
+  // after part of the list was written; empty when all are taken. An entry
+  // of `stored` (as read from the object) stands as stored: only what is
+  // typed is judged on its own.
   static QString Refusal(const QStringList& entries, const QStringList& stored = {});
+  // The radians of `entries`: an entry of `stored` left as read keeps the
+  // radians read with it (`storedRadians`, to the bit), each other those
+  // its text gives. None when an entry is no number.
+  static std::optional<std::vector<float>> Radians(const QStringList& entries, const QStringList& stored,
+                                                   const std::vector<float>& storedRadians);
+  // What a dialog says when the engine refuses the direction of `entry`
+  // that the list's check let pass.
+  static QString EngineRefusal(const QString& entry);
   // The entries of `stored` that could not be typed today (Refusal refuses
   // each on its own), joined by "; ": what a dialog names as kept as stored.
   static QString OutsideRange(const QStringList& stored);

@@ -87,6 +87,7 @@ void Bind(NumberFieldState& state, hv::widgets::DecimalField& field) {
   if (state.Quantity()) {
     (void)field.SetDecimals(state.Rule().decimals);
     (void)field.SetRange(state.Rule().smallest, state.Rule().largest);
+    field.SetFewestDecimals(state.Rule().fewestDecimals);
   }
   BindNumber(state, field, [](hv::widgets::DecimalField& f, const hv::widgets::FieldValue& v) { (void)f.SetValue(v); });
 }

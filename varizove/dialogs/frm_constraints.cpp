@@ -45,7 +45,8 @@ void ClearStatus() { ShowMessage(QString(), mdlGlobal::kClear); }
 hv::widgets::DataKind KindOf(CellKind kind) {
   switch (kind) {
     case CellKind::Boolean: return hv::widgets::DataKind::Boolean;
-    case CellKind::Single: return hv::widgets::DataKind::Single;
+    case CellKind::Single:
+    case CellKind::Percent: return hv::widgets::DataKind::Single;
     case CellKind::Whole: return hv::widgets::DataKind::Long;
     case CellKind::Text: break;
   }
@@ -336,8 +337,8 @@ void frmConstraints::RefuseCell(int col, const QString& text) {
   // user looks as well as in the status bar behind it.
   QString said = CellCaption(col) + QStringLiteral(" : ") + text;
   if (IsToleranceColumn(col)) said += QStringLiteral(" (a whole number from 0 to 100)");
-  else if (IsValueColumn(col) && Columns()[static_cast<std::size_t>(col)].kind == CellKind::Whole)
-    said += QStringLiteral(" (a whole number from 0 up, or empty for none)");
+  else if (IsValueColumn(col) && Columns()[static_cast<std::size_t>(col)].kind == CellKind::Percent)
+    said += QStringLiteral(" (a number from 0 to 100, or empty for none)");
   else if (IsValueColumn(col))
     said += QStringLiteral(" (a number from 0 up, or empty for none)");
   ShowMessage(said, mdlGlobal::kError);

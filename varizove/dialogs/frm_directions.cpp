@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -13,12 +14,14 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/widgets/field_rules.h"
 #include "platform/widgets/list_keys.h"
 #include "platform/widgets/number_field.h"
 #include "varizove/dialogs/dialog_layout.h"
 #include "varizove/dialogs/help_context.h"
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
 #include "varizove/services/picking.h"
@@ -79,9 +82,11 @@ FrmDirections::FrmDirections(QWidget* owner) : QDialog(owner) {
   txtDirection.Write(0.0);
   list_.onChange = [this] {
     if (const auto selected = list_.Selected()) {
-      bool ok = false;
-      const int value = list_.Entries().at(*selected).toInt(&ok);
-      if (ok && value >= 0 && value <= 359) txtDirection.Write(double(value));
+      // A stored angle the field cannot hold stays in the list only.
+      const QString entry = list_.Entries().at(*selected).trimmed();
+      const QString decimal = QLocale().decimalPoint();
+      if (mdlGlobal::DirectionTypable(entry, decimal))
+        txtDirection.Write(hv::widgets::ReadNumber(entry, decimal).value_or(std::nullopt));
     }
     ShowList();
   };
@@ -110,7 +115,7 @@ void FrmDirections::SetDirections(const QString& text) {
 
 QString FrmDirections::GetDirections() const { return accepted_ ? list_.Text() : handedIn_; }
 
-int FrmDirections::FieldValue() const { return static_cast<int>(std::lround(txtDirection.ValueOrZero())); }
+double FrmDirections::FieldValue() const { return txtDirection.ValueOrZero(); }
 
 // Add and Update take the field's number: a text it does not take is refused
 // by name first, never added as the number the field held before.

@@ -70,7 +70,7 @@ class FrmDirections : public QDialog {
 
  private:
   void ShowList();
-  int FieldValue() const;
+  double FieldValue() const;
 
   DirectionsList list_;
   QString handedIn_;

@@ -58,7 +58,7 @@ class FrmGridProperties : public ObjectDialogOf<hv::Grid> {
 
  protected:
   bool ReadCurrent() override;
-  void ReadFields(const hv::Grid& grid) override { model_.ReadObject(grid); }
+  void ReadFields(const hv::Grid& grid) override { model_.ReadObject(grid, JustAdded()); }
   void WriteFields(hv::Grid& copy) override { model_.WriteFields(copy, true); }
   // A grid with nothing to compute: the first calculation box; directions
   // the engine would refuse: their field.

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,12 +15,14 @@
 #include "engine/project/project.h"
 #include "platform/widgets/key_codes.h"
 #include "platform/widgets/list_keys.h"
+#include "platform/widgets/field_rules.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/text_field.h"
 #include "varizove/dialogs/modal_run.h"
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/design_view.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/procedures.h"
 #include "varizove/services/status_messages.h"
 
@@ -118,9 +121,7 @@ frmObserverProperties::frmObserverProperties(QWidget* owner)
   lstDirections = new QListWidget(this);
   hv::widgets::TabPassesList(*lstDirections);
   lstDirections->setMaximumHeight(110);
-  txtDirection = new hv::widgets::WholeNumberField(this);
-  const mdlGlobal::QuantityRange& degrees = mdlGlobal::RangeOf(mdlGlobal::Quantity::Direction);
-  (void)txtDirection->SetRange(static_cast<qint32>(degrees.smallest), static_cast<qint32>(degrees.largest));
+  txtDirection = MakeNumberField(this, mdlGlobal::Quantity::Direction);
   // No label stands before the field: its refusals are named by its section.
   txtDirection->SetCaption(mdlGlobal::UIText(909, QStringLiteral("Directions")));
   cmdAdd = new QPushButton(QStringLiteral("+"), this);
@@ -215,13 +216,13 @@ void frmObserverProperties::ShowDirections() {
 }
 
 void frmObserverProperties::ShowSelection() {
-  // Every entry here is a whole number: read from the observer, typed or picked.
   const DirectionsList& list = model_.directions;
   if (auto selected = list.Selected()) {
-    bool whole = false;
-    const int value = list.Entries().at(*selected).toInt(&whole);
-    // A stored angle the field cannot hold (22.5) stays in the list only.
-    if (whole) txtDirection->SetValue(value);
+    const QString entry = list.Entries().at(*selected);
+    const QString decimal = QLocale().decimalPoint();
+    // A stored angle the field cannot hold stays in the list only.
+    if (mdlGlobal::DirectionTypable(entry, decimal))
+      (void)txtDirection->SetValue(hv::widgets::ReadNumber(entry.trimmed(), decimal).value_or(std::nullopt));
   }
   cmdUpdate->setEnabled(list.CanEdit());
   cmdRemove->setEnabled(list.CanEdit());

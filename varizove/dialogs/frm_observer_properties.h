@@ -19,7 +19,6 @@ class QListWidget;
 
 namespace hv::widgets {
 class TextField;
-class WholeNumberField;
 }  // namespace hv::widgets
 
 namespace varizove {
@@ -63,7 +62,7 @@ class frmObserverProperties : public PropertyDialog {
   QLabel* lblEAve = nullptr;
   QLabel* lblRau = nullptr;
   QListWidget* lstDirections = nullptr;
-  hv::widgets::WholeNumberField* txtDirection = nullptr;
+  hv::widgets::DecimalField* txtDirection = nullptr;
   QPushButton* cmdPickStart = nullptr;
   QPushButton* cmdAdd = nullptr;
   QPushButton* cmdUpdate = nullptr;

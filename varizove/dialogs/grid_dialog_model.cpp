@@ -347,7 +347,7 @@ void GridDialogModel::ShowDirectionsSection(bool visible) {
 
 // ---- reading --------------------------------------------------------------------------------------------
 
-void GridDialogModel::ReadObject(const hv::Grid& grid) {
+void GridDialogModel::ReadObject(const hv::Grid& grid, bool justAdded) {
   EventsEnabled = false;
   const int gridType = grid.Type();
   if (gridType == hv::hvFreeGrid) {
@@ -370,9 +370,13 @@ void GridDialogModel::ReadObject(const hv::Grid& grid) {
     txtStart[1].Write(SingleValue(start->y()));
     txtStart[2].Write(SingleValue(start->z()));
     const auto readRow = [&](int row, std::int32_t count, float space) {
-      txtCount[row].Write(double(count));
-      txtSpace[row].Write(SingleValue(space));
-      txtSize[row].Write(QString::number(double(space) * (count - 1), 'g', 15).toDouble());
+      const bool noCount = justAdded && count == 0, noSpacing = justAdded && space == 0.0f;
+      if (noCount) txtCount[row].Empty();
+      else txtCount[row].Write(double(count));
+      if (noSpacing) txtSpace[row].Empty();
+      else txtSpace[row].Write(SingleValue(space));
+      if (noCount || noSpacing) txtSize[row].Empty();
+      else txtSize[row].Write(QString::number(double(space) * (count - 1), 'g', 15).toDouble());
     };
     readRow(0, Must(grid.CountX()), Must(grid.SpaceX()));
     if (gridType == hv::hvRectangularGrid || gridType == hv::hvPolarGrid) {
@@ -408,12 +412,10 @@ void GridDialogModel::ReadObject(const hv::Grid& grid) {
       storedRadians.clear();
       const QString decimal = QLocale().decimalPoint();
       for (std::int32_t i = 0; i < directions->Count(); ++i) {
-        const float angle = Must(directions->At(i));
-        QString entry = QString::number(double(angle), 'f', mdlGlobal::StoredDecimals(angle));
-        entry.replace(QLatin1Char('.'), decimal);
-        storedDirections << entry;
-        storedRadians.push_back(Must(directions->At_(i)));
-        text += entry + QStringLiteral("; ");
+        const float radians = Must(directions->At_(i));
+        storedDirections << mdlGlobal::DirectionText(radians, decimal);
+        storedRadians.push_back(radians);
+        text += storedDirections.last() + QStringLiteral("; ");
       }
       txtDirections.Write(text);
     }
@@ -471,12 +473,6 @@ int GridDialogModel::CountDirections() const {
 
 bool GridDialogModel::RoadTableAsRead() const { return cboRTable.Text() == FromText(roadRead_.number); }
 
-std::int32_t GridDialogModel::GetDirectionAt(int index) const {
-  const QStringList entries = DirectionsList::Split(txtDirections.Text());
-  if (index < 0 || index >= entries.size()) return 0;
-  return static_cast<std::int32_t>(RoundEven(NumberFromText(entries.at(index))));
-}
-
 QString GridDialogModel::DirectionsRefusal() const {
   if (type < 0 || type == hv::hvUndefinedGrid || !chkCalculation[4].value) return QString();
   return DirectionsList::Refusal(DirectionsList::Split(txtDirections.Text()), storedDirections);
@@ -493,28 +489,13 @@ namespace {
 // its stored angle, any other the angle typed, all through one stream so
 // that the stored ones keep their bits.
 void WriteDirectionEntries(hv::Directions& directions, const QStringList& entries, const QStringList& stored,
-                           const std::vector<float>& storedRadians, const std::function<float(int)>& typed) {
+                           const std::vector<float>& storedRadians) {
   using mdlGlobal::ThrowIfFailed;
-  std::vector<float> radians;
-  std::vector<bool> used(stored.size(), false);
-  for (int i = 0; i < entries.size(); ++i) {
-    std::optional<float> kept;
-    for (qsizetype s = 0; s < stored.size() && !kept; ++s)
-      if (!used[s] && stored[s] == entries[i] && s < static_cast<qsizetype>(storedRadians.size())) {
-        used[s] = true;
-        kept = storedRadians[static_cast<std::size_t>(s)];
-      }
-    if (!kept) {
-      const auto scratch = hv::Directions::Create();
-      ThrowIfFailed(scratch->RemoveAll());
-      ThrowIfFailed(scratch->Add(typed(i)));
-      kept = Must(scratch->At_(0));
-    }
-    radians.push_back(*kept);
-  }
+  const auto radians = DirectionsList::Radians(entries, stored, storedRadians);
+  if (!radians) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_INVALIDARG), DirectionsList::Refusal(entries));
   hv::MemoryStream bytes;
-  ThrowIfFailed(hv::WriteInt32(bytes, static_cast<std::int32_t>(radians.size())));
-  for (const float angle : radians) ThrowIfFailed(hv::WriteFloat(bytes, angle));
+  ThrowIfFailed(hv::WriteInt32(bytes, static_cast<std::int32_t>(radians->size())));
+  for (const float angle : *radians) ThrowIfFailed(hv::WriteFloat(bytes, angle));
   ThrowIfFailed(directions.RemoveAll());
   hv::MemoryStream in(bytes.Bytes());
   ThrowIfFailed(directions.Load(in));
@@ -537,9 +518,15 @@ void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
   if (!HoldsStored(txtScaleOfLabel, copy.ScaleOfLabel())) ThrowIfFailed(copy.ScaleOfLabel(Single(txtScaleOfLabel)));
   // A free grid keeps its points and its calculation codes.
   if (free || type == hv::hvUndefinedGrid) return;
-  ThrowIfFailed(copy.ResetCalculation());
-
-  for (int box = 0; box < 7; ++box) ThrowIfFailed(copy.Calculation(kCodes[box], chkCalculation[box].value));
+  // Only the codes whose box changed change: a code left ticked keeps what
+  // goes with it (the road surface's own Qo, the observer, the directions)
+  // as stored. The codes go off first, as ILE comes only alone.
+  for (int box = 0; box < 7; ++box)
+    if (!chkCalculation[box].value) ThrowIfFailed(copy.Calculation(kCodes[box], false));
+  // The companion of luminance goes with it.
+  if (!chkCalculation[1].value) ThrowIfFailed(copy.Calculation(hv::hvLuminanceWithoutMF, false));
+  for (int box = 0; box < 7; ++box)
+    if (chkCalculation[box].value) ThrowIfFailed(copy.Calculation(kCodes[box], true));
   if (chkCalculation[0].value) {
     const auto orientation = Must(copy.Facet());
     ThrowIfFailed(orientation->Code(static_cast<hv::hvOrientationCode>(facet)));
@@ -560,15 +547,14 @@ void GridDialogModel::WriteFields(hv::Grid& copy, bool validate) const {
       ThrowIfFailed(observer->z(system, Single(txtObserver[2])));
     }
     const auto road = Must(copy.RoadSurface());
-    // The codes were written afresh, and the surface with them: the table
-    // left as read goes back as the file held it (an empty one stays empty).
+    // The table left as read goes back as the file held it (an empty one
+    // stays empty).
     ThrowIfFailed(road->Number(RoadTableAsRead() ? roadRead_.number : ToText(cboRTable.Text())));
     ThrowIfFailed(road->Qo(Single(txtQo)));
   }
   if (chkCalculation[4].value) {
     const auto directions = Must(copy.Directions());
-    WriteDirectionEntries(*directions, DirectionsList::Split(txtDirections.Text()), storedDirections, storedRadians,
-                          [this](int i) { return float(GetDirectionAt(i)); });
+    WriteDirectionEntries(*directions, DirectionsList::Split(txtDirections.Text()), storedDirections, storedRadians);
   }
   if (chkCalculation[kIle].value) {
     ThrowIfFailed(copy.MF(Single(txtMF)));

@@ -142,7 +142,10 @@ class GridDialogModel {
   void ClickRTable(const QString& number);
 
   // ---- reading and writing ----
-  void ReadObject(const hv::Grid& grid);
+  // `justAdded`: the grid the user has just added, whose counts and
+  // spacings of 0 are no values of its own but the ones still to be typed:
+  // they show empty, not as a 0 the fields would refuse.
+  void ReadObject(const hv::Grid& grid, bool justAdded = false);
   void ReadObserver(const hv::Grid& grid);
   void ReadILE(const hv::Grid& grid);
   // Every field but the description and colour, the frame's; throws a
@@ -172,8 +175,6 @@ class GridDialogModel {
   void UpdateObserver2();
   void UpdateILE2();
   int CountDirections() const;
-  // Throws the conversion failure for an entry that is no number.
-  std::int32_t GetDirectionAt(int index) const;
 
   // ---- the layout ----
   void SetHelpContexts(int gridType);

@@ -215,6 +215,8 @@ class ObjectDialog : public QDialog {
   // Whether the object holds what a file gave: not an object just added, nor
   // one of a project not yet read from or written to a file.
   bool AsStored() const;
+  // Whether the object is the one the user has just added (JustAddedObject).
+  bool JustAdded() const { return justAdded_; }
   // The field a refusal of the engine is about, where one is; none by default.
   virtual QWidget* RefusedField(const hv::Status&) { return nullptr; }
   // Whether every field a refusal of `Validate` is about still holds what

@@ -1,5 +1,7 @@
 #include "varizove/dialogs/observer_dialog_model.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <optional>
 
@@ -12,6 +14,7 @@
 #include "varizove/dialogs/object_dialog.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/picking.h"
 #include "varizove/services/procedures.h"
 
@@ -118,9 +121,9 @@ void ObserverDialogModel::Read(const hv::FullObserver& observer) {
   storedDirections.clear();
   storedRadians.clear();
   for (std::int32_t i = 0; i < observer.Count(); ++i) {
-    if (auto direction = observer.Direction(i)) {
-      storedDirections << QString::number(double(*direction), 'f', mdlGlobal::StoredDecimals(*direction));
-      storedRadians.push_back(observer.Direction_(i).value_or(0));
+    if (auto radians = observer.Direction_(i)) {
+      storedDirections << mdlGlobal::DirectionText(*radians, QLocale().decimalPoint());
+      storedRadians.push_back(*radians);
       text += storedDirections.last() + QStringLiteral("; ");
     }
   }
@@ -174,18 +177,8 @@ void ObserverDialogModel::WriteFields(hv::FullObserver& copy) const {
     return true;
   };
   if (directions.Entries() == storedDirections && holdsRead()) return;
-  const bool degrees = hv::EngineSetting().AngleUnit() == hv::hvDegrees;
-  std::vector<float> radians;
-  std::vector<bool> used(storedRadians.size(), false);
-  for (const QString& entry : directions.Entries()) {
-    std::optional<float> kept;
-    for (std::size_t s = 0; s < storedRadians.size() && !kept; ++s)
-      if (!used[s] && storedDirections.at(static_cast<qsizetype>(s)) == entry) {
-        used[s] = true;
-        kept = storedRadians[s];
-      }
-    radians.push_back(kept ? *kept : degrees ? entry.toFloat() * hv::kDegreesToRadians : entry.toFloat());
-  }
+  const auto radians = DirectionsList::Radians(directions.Entries(), storedDirections, storedRadians);
+  if (!radians) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_INVALIDARG), DirectionsList::Refusal(directions.Entries()));
   // The engine takes the angles in the settings' unit: radians while they go in.
   struct RadiansWhileWriting {
     hv::hvAngleUnit before = hv::EngineSetting().AngleUnit();
@@ -193,7 +186,11 @@ void ObserverDialogModel::WriteFields(hv::FullObserver& copy) const {
     ~RadiansWhileWriting() { (void)hv::EngineSetting().AngleUnit(before); }
   } radiansWhileWriting;
   ThrowIfFailed(copy.RemoveAll());
-  for (const float angle : radians) ThrowIfFailed(copy.Add(angle));
+  for (std::size_t i = 0; i < radians->size(); ++i) {
+    // What the list's check let pass and the engine still refuses is said in words.
+    if (const hv::Status added = copy.Add((*radians)[i]); added.failed())
+      throw mdlGlobal::StatusError(added, DirectionsList::EngineRefusal(directions.Entries().at(static_cast<qsizetype>(i))));
+  }
 }
 
 // The picks start from the position as typed, not as stored.
@@ -212,7 +209,7 @@ bool ObserverDialogModel::PickStart() {
 bool ObserverDialogModel::PickDirection() {
   float angle = 0;
   if (!mdlGlobal::PickDirection(Base(0), Base(1), Base(2), angle, true)) return false;
-  directions.Add(static_cast<int>(std::lround(angle)));
+  directions.Add(static_cast<double>(std::lround(angle)));
   return true;
 }
 

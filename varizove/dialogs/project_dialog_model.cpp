@@ -1,5 +1,8 @@
 #include "varizove/dialogs/project_dialog_model.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/types.h"
 #include "engine/project/extras.h"
 #include "engine/project/project.h"
@@ -25,6 +28,20 @@ void CopyLimits(const hv::Project& from, hv::Project& to) {
   mdlGlobal::ThrowIfFailed(to.SetLimitsByDefault(
       Value(from.LimitByDefault(hv::xMin)), Value(from.LimitByDefault(hv::yMin)), Value(from.LimitByDefault(hv::zMin)),
       Value(from.LimitByDefault(hv::xMax)), Value(from.LimitByDefault(hv::yMax)), Value(from.LimitByDefault(hv::zMax))));
+}
+
+// Whether `to` already holds what the copy `from` carries back to it: the
+// texts and the six default extents, to the bit. The engine marks a project
+// changed at every extent it is given, the same or not.
+bool HoldsAlready(const hv::Project& from, const hv::Project& to) {
+  if (from.ShortDescription() != to.ShortDescription() || from.Description() != to.Description() ||
+      from.Owner() != to.Owner())
+    return false;
+  for (std::int32_t type = hv::xMin; type <= hv::zMax; ++type)
+    if (std::bit_cast<std::uint32_t>(Value(from.LimitByDefault(type))) !=
+        std::bit_cast<std::uint32_t>(Value(to.LimitByDefault(type))))
+      return false;
+  return true;
 }
 
 }  // namespace
@@ -89,8 +106,11 @@ std::shared_ptr<hv::Project> ProjectDialogModel::Write(hv::Project& target) cons
       mdlGlobal::ThrowIfFailed(target.AverageMethod(static_cast<hv::hvAverageMethod>(cboAverage.Index() + 1)));
     }
   }
-  mdlGlobal::ThrowIfFailed(copy->CopyPartialTo(&target));
-  CopyLimits(*copy, target);
+  // An Ok with nothing changed leaves the project as it was, not marked changed.
+  if (!HoldsAlready(*copy, target)) {
+    mdlGlobal::ThrowIfFailed(copy->CopyPartialTo(&target));
+    CopyLimits(*copy, target);
+  }
   mdlGlobal::ThrowIfFailed(copy->Validate());
   return copy;
 }

@@ -70,6 +70,7 @@ hv::widgets::DecimalField* MakeNumberField(QWidget* parent, mdlGlobal::Quantity 
   auto* field = new hv::widgets::DecimalField(parent);
   (void)field->SetRange(range.smallest, range.largest);
   (void)field->SetDecimals(range.decimals);
+  field->SetFewestDecimals(mdlGlobal::WrittenRule(quantity).fewestDecimals);
   return field;
 }
 

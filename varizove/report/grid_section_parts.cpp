@@ -205,8 +205,7 @@ QString CameraPart(const hv::Project& project, std::int32_t ext) {
 }
 
 QString DirectionAngle(const hv::Grid& grid, std::int32_t ext) {
-  const float angle = ValueOrThrow(ValueOrThrow(grid.Directions())->At(ext));
-  return AngleText(angle) + ReportText(169);
+  return DirectionFigure(ValueOrThrow(ValueOrThrow(grid.Directions())->At_(ext))) + ReportText(169);
 }
 
 QString QuantityHeading(const hv::Project& project, const hv::Grid& grid, std::int32_t code,
@@ -246,8 +245,8 @@ QString FixedText(float value, const QString& pattern) {
   return hv::widgets::FormatNumber(value, pattern);
 }
 
-QString AngleText(float degrees) {
-  return mdlGlobal::SingleText(degrees, mdlGlobal::RangeOf(mdlGlobal::Quantity::Angle).decimals);
+QString DirectionFigure(float radians) {
+  return mdlGlobal::DirectionText(radians, QString::fromStdString(hv::widgets::LocaleSeparators().decimal));
 }
 
 QuantityFormat::QuantityFormat(hvPrecisionCode code, const QString& tail)

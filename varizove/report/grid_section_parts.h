@@ -91,10 +91,10 @@ class QuantityFormat {
 };
 // A coordinate with "0.000" or another fixed pattern.
 QString FixedText(float value, const QString& pattern);
-// An angle (a viewing direction, an aim) as it was typed or stored: its
-// shortest decimal within the decimals an angle's field takes, however the
-// engine kept it (a direction kept in radians prints 10, never 9.999999).
-QString AngleText(float degrees);
+// A viewing direction held in radians as every window shows it
+// (DirectionText), in the user's decimal separator: a direction typed 10
+// prints 10, never 9.999999.
+QString DirectionFigure(float radians);
 
 // Sets `text` into `field` in `font` when it shows whole in the field's box
 // on one line; otherwise in the largest smaller size, down to 5 pt, at which

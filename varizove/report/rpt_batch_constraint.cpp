@@ -136,7 +136,8 @@ rptStandardBatch3::rptStandardBatch3(SectionContext context)
 
   AddLabel(detail, "lblConstraints", {36, 72, 1656, 288}, {}, true, Qt::AlignLeft, 8.5, true);
   detail.Add<report::Line>(QStringLiteral("Line1")).SetPoints(36, 405, 10260, 405);
-  AddCheck(detail, "chkApplicable", {72, 549, 1188, 270}).SetVisible(true);
+  // Wider than laid out, so that the caption of a long language ("Alkalmazható") prints whole beside its box.
+  AddCheck(detail, "chkApplicable", {72, 549, 2988, 270}).SetVisible(true);
   AddLabel(detail, "lblCategory", {72, 909, 1188, 270}, {}, false, kRight);
   AddField(detail, "txtCategory", {1332, 909, 8460, 288}, {}, false);
   const int top = RowTop(Block::Left, 1);
@@ -199,7 +200,7 @@ rptStandardBatch3::rptStandardBatch3(SectionContext context)
         control->SetVisible(true);
       }
       const hv::Variant required = ValueOrThrow(((*constraint).*(row->value))());
-      value.SetText(Figure(required.IsEmpty() ? std::nullopt : std::optional(ValueOrThrow(required.ToFloat())),
+      value.SetText(RequirementFigure(required.IsEmpty() ? std::nullopt : std::optional(ValueOrThrow(required.ToFloat())),
                            row->precision));
       tolerance.SetValue(ValueOrThrow(((*constraint).*(row->tolerance))()));
       if (row->block == Block::Left) Show(detail, {"lblTolerence", "lblPercent"});

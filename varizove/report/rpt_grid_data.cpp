@@ -305,8 +305,7 @@ rptGridCal::rptGridCal(SectionContext context)
         QString text;
         for (std::int32_t i = 0; i < list->Count(); ++i)
         {
-          const float angle = ValueOrThrow(list->At(i));
-          text += AngleText(angle) + QStringLiteral("; ");
+          text += DirectionFigure(ValueOrThrow(list->At_(i))) + QStringLiteral("; ");
         }
         directions.SetText(text);
       }

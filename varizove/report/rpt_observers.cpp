@@ -33,8 +33,7 @@ std::int32_t MemberOf(const Section& section, const char* name) {
 }
 
 QString DirectionLine(const hv::FullObserver& observer, std::int32_t index) {
-  const float angle = ValueOrThrow(observer.Direction(index));
-  return ReportText(226) + QLatin1Char(' ') + AngleText(angle);
+  return ReportText(226) + QLatin1Char(' ') + DirectionFigure(ValueOrThrow(observer.Direction_(index)));
 }
 
 // The three value columns of a section: the captions and fields of VL, TI
@@ -269,7 +268,7 @@ rptSummaryObserverClc::rptSummaryObserverClc(SectionContext context)
         row.value->SetText(
             PrecisionNumberText(ValueOrThrow(observer->Value(row.code, cfg, d, -1)), row.precision));
       }
-      row.direction->SetText(AngleText(ValueOrThrow(observer->Direction(d))));
+      row.direction->SetText(DirectionFigure(ValueOrThrow(observer->Direction_(d))));
       shown[r / 2] = true;
     }
     // The rows below a quantity nobody computes move up into its place.

@@ -234,6 +234,13 @@ std::optional<float> ValueOf(Cell cell, std::int32_t lane, const hv::Solution& s
   return std::nullopt;
 }
 
+// The solution's row of a column's figure: lane column k shows lane k, and
+// the solution keeps its Ul in lane-row order.
+std::int32_t RowOfColumn(const hv::StandardBatch& batch, const Column& column) {
+  if (column.cell != Cell::Ul) return column.lane;
+  return hv::LaneRowOfLane(batch.Type(), batch.Driving(), ValueOrThrow(batch.CountLanes()), column.lane + 1);
+}
+
 // What decides the optional columns, each read of the batch once per band
 // and only when a column asks: HasAEmergency only of a CEN 2004 batch,
 // Calculation only of a list that prints by it.
@@ -371,6 +378,51 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
   };
 
   const auto solutions = [this] { return ValueOrThrow(BatchOf(*this).Solutions()); };
+  // The text a number column prints a figure in: SR and the uniformities one
+  // decimal finer than their requirements, the others in their output format.
+  const auto figureText = [this](const Column& column, std::size_t i, float value) {
+    if (!column.precision) return NumberText(value, column.format);
+    const std::optional<float> required = i < requirements_.size() ? requirements_[i] : std::nullopt;
+    return NumberText(value, mdlGlobal::ShownPattern(*column.precision, required));
+  };
+  // The room of each number column's widest figure over every solution, as
+  // printed: however many decimals a requirement gives a figure, it stays
+  // within its column. Figures of one column differ in their whole digits
+  // and sign only, so the least and the largest are the widest.
+  const auto figureWidths = [this, columns, figureText] {
+    const hv::StandardBatch& batch = BatchOf(*this);
+    Conditions conditions(batch, Context().settings.ViewSR);
+    std::vector<std::optional<std::pair<float, float>>> spans(columns.size());
+    const auto list = ValueOrThrow(batch.Solutions());
+    const auto fixtures = batch.Fixtures();
+    std::vector<bool> measured(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const Column& column = columns[i].column;
+      measured[i] = column.cell != Cell::RowNumber && column.cell != Cell::Matrix &&
+                    (column.precision || !column.format.isEmpty()) && conditions.Hold(column);
+    }
+    for (std::int32_t r = 0; r < list->Count(); ++r) {
+      const auto solution = ValueOrThrow(list->Item(r));
+      const auto fixture = ValueOrThrow(fixtures->Item(ValueOrThrow(solution->IndexOfFixture())));
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!measured[i]) continue;
+        const auto value = ValueOf(columns[i].column.cell, RowOfColumn(batch, columns[i].column), *solution, *fixture);
+        if (!value || !std::isfinite(*value)) continue;
+        auto& span = spans[i];
+        span = span ? std::pair{std::min(span->first, *value), std::max(span->second, *value)} : std::pair{*value, *value};
+      }
+    }
+    std::vector<int> widths(columns.size(), 0);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (!spans[i]) continue;
+      const Placed& p = columns[i];
+      for (const float value : {spans[i]->first, spans[i]->second}) {
+        const double width = report::DefaultMeasurer()->Width(figureText(p.column, i, value), p.fieldFont);
+        widths[i] = std::max(widths[i], static_cast<int>(std::ceil(width)) + (p.column.precision ? kFigureRoom : 0));
+      }
+    }
+    return widths;
+  };
   events.reportStart = [=, this, &title, &warning, &rounded] {
     rounded.SetCaption(ReportText(318));
     roundedMarked_ = false;
@@ -408,6 +460,7 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
     const auto list = BatchOf(*this).Solutions();
     refused_ = !list;
     const std::int32_t count = ValueOrThrow(list)->Count();
+    figureWidths_ = figureWidths();
     const std::int32_t limit = Context().settings.MaxIterations;
     if (limit > 0 && limit < count) {
       title.SetCaption(ReportText(132) + QStringLiteral(" (%1/%2)").arg(limit).arg(count));
@@ -434,7 +487,9 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
       bool printed = fields ? p.field->Visible() : p.caption->Visible();
       if (packed) printed = conditions.Hold(p.column);
       const std::size_t i = widths.size();
-      widths.push_back(!printed ? 0 : std::max(p.column.width, i < captionWidths_.size() ? captionWidths_[i] : 0));
+      const auto measured = [i](const std::vector<int>& room) { return i < room.size() ? room[i] : 0; };
+      widths.push_back(!printed ? 0
+                                : std::max({p.column.width, measured(captionWidths_), measured(figureWidths_)}));
     }
     // The left edges: before the anchor as laid out, moved on by what a
     // grown column before them added; from the anchor on, packed.
@@ -521,11 +576,7 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
         ValueOrThrow(batch.Fixtures()->Item(ValueOrThrow(solution->IndexOfFixture())));
     pack(true);
     const QColor color = solution->WithoutTolerance() ? QColor(Qt::black) : kToleranceGrey;
-    // Lane column k shows lane k; the solution keeps its Ul in lane-row order.
-    const auto row = [&batch](const Column& column) {
-      if (column.cell != Cell::Ul) return column.lane;
-      return hv::LaneRowOfLane(batch.Type(), batch.Driving(), ValueOrThrow(batch.CountLanes()), column.lane + 1);
-    };
+    const auto row = [&batch](const Column& column) { return RowOfColumn(batch, column); };
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const Placed& p = columns[i];
       const Column& column = p.column;
@@ -539,10 +590,10 @@ rptSolutionsList::rptSolutionsList(QString name, SectionContext context, const L
       if (column.cell == Cell::Matrix) {
         p.field->SetText(PlainText(fixture->Matrix()));
       } else if (column.precision) {
-        // SR and the uniformities one decimal finer than their requirements.
         const auto value = ValueOf(column.cell, row(column), *solution, *fixture);
-        const std::optional<float> required = i < requirements_.size() ? requirements_[i] : std::nullopt;
-        p.field->SetText(NumberText(value, mdlGlobal::ShownPattern(*column.precision, required)));
+        // A pointer, not a copied optional, which GCC takes for uninitialised once this inlines.
+        const float* required = i < requirements_.size() && requirements_[i] ? &*requirements_[i] : nullptr;
+        p.field->SetText(value ? figureText(column, i, *value) : QString());
         const bool onlyRounded = value && required && mdlGlobal::MeetsOnlyRounded(*value, *required, *column.precision);
         p.field->SetBackColor(onlyRounded ? std::optional<QColor>(kRoundedMark) : std::nullopt);
         roundedMarked_ = roundedMarked_ || onlyRounded;

@@ -34,6 +34,9 @@ class rptSolutionsList : public Section {
   bool refused_ = false;
   // The room each column's caption needs, measured at report start.
   std::vector<int> captionWidths_;
+  // The room each number column's widest printed figure needs, measured at
+  // report start over the rows printed (0 for a column of no figure).
+  std::vector<int> figureWidths_;
   // The room the search's longest luminaire name needs, measured at report start.
   int matrixWidth_ = 0;
   // Each column's requirement, read at report start (none for a figure no

@@ -125,6 +125,11 @@ QString ComparedFigure(std::optional<float> value, hvPrecisionCode code) {
   return hv::widgets::FormatNumber(*value, mdlGlobal::ShownPattern(code)) + QLatin1Char(' ');
 }
 
+QString RequirementFigure(std::optional<float> value, hvPrecisionCode code) {
+  if (!value) return {};
+  return hv::widgets::FormatNumber(*value, mdlGlobal::RequirementPattern(code, *value)) + QLatin1Char(' ');
+}
+
 QImage DesignPicture(RoadDesign design) {
   QImage image(25, 25, QImage::Format_ARGB32);
   image.fill(Qt::white);

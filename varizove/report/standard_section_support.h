@@ -87,6 +87,9 @@ QString Figure(std::optional<float> value, hvPrecisionCode code);
 // The same for a figure compared with a requirement (SR, the uniformities):
 // one decimal finer than the requirement, never coarser than the settings.
 QString ComparedFigure(std::optional<float> value, hvPrecisionCode code);
+// A requirement as it was typed: the settings' pattern of its quantity,
+// with the decimals it was typed with where it has more.
+QString RequirementFigure(std::optional<float> value, hvPrecisionCode code);
 
 // The lane row of lane table column `column`: the result window's rule.
 

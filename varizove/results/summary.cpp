@@ -105,9 +105,8 @@ class FreeSummary {
         out_.Heading(1, mdlGlobal::NodeLabel(out_.Text(1668), FromText(item->Description()), item->ID()));
         out_.Heading(2, out_.Text(kBlocks[b].heading) + QLatin1Char(' ') + out_.Text(kBlocks[b].bound) +
                             QString::fromUtf8(kBlocks[b].unit));
-        HV_ASSIGN(const float angle, item->Direction(direction[b]));
-        const QString label = out_.Text(1964) + QStringLiteral(" (") +
-                              out_.Fixed(angle, mdlGlobal::StoredPattern(angle)) + QStringLiteral(") ");
+        HV_ASSIGN(const float angle, item->Direction_(direction[b]));
+        const QString label = out_.Text(1964) + QStringLiteral(" (") + out_.Direction(angle) + QStringLiteral(") ");
         // Without a luminaire there is no glare to rate: the 0 the observer
         // holds is no figure.
         if (kBlocks[b].code == hv::hvGR && !mdlGlobal::ConfigurationHasLuminaire(project_, j)) {
@@ -163,9 +162,8 @@ class FreeSummary {
           out_.Heading(2, out_.Text(quantity.heading));
           HV_ASSIGN(const auto directions, grid.Directions());
           for (std::int32_t i = 0; i < directions->Count(); ++i) {
-            HV_ASSIGN(const float angle, directions->At(i));
-            out_.Heading(3, out_.Text(1839) + QStringLiteral(" (") + out_.Fixed(angle, mdlGlobal::StoredPattern(angle)) +
-                                QStringLiteral("\u00B0) "));
+            HV_ASSIGN(const float angle, directions->At_(i));
+            out_.Heading(3, out_.Text(1839) + QStringLiteral(" (") + out_.Direction(angle) + QStringLiteral("\u00B0) "));
             HV_TRY(FiveLines(grid, quantity, j, i, 4));
           }
           break;

@@ -5,6 +5,7 @@
 
 #include "engine/core/setting.h"
 #include "platform/widgets/number_display.h"
+#include "varizove/services/field_ranges.h"
 
 namespace varizove {
 
@@ -38,6 +39,8 @@ hv::Result<QString> SummaryWriter::Number(float value, hv::hvPrecisionCode code)
   const std::u16string& p = pattern ? *pattern : std::u16string();
   return Fixed(value, QString::fromStdU16String(p).toStdString());
 }
+
+QString SummaryWriter::Direction(float radians) const { return mdlGlobal::DirectionText(radians, source_.decimal); }
 
 QString SummaryWriter::Fixed(float value, std::string_view pattern) const {
   // No group separator: the patterns have no grouping comma, and a figure is

@@ -47,6 +47,8 @@ class SummaryWriter {
   hv::Result<QString> Number(float value, hv::hvPrecisionCode code) const;
   // `value` with a fixed pattern ("0.000", "0.00", "0").
   QString Fixed(float value, std::string_view pattern) const;
+  // A viewing direction held in radians, as every window shows it (DirectionText).
+  QString Direction(float radians) const;
 
   // The text written so far.
   const QString& Memo() const { return text_; }

@@ -44,10 +44,18 @@ void Design(QWidget* w, int left, int top, int width, int height) {
   w->setProperty(kDesignTwips, QRect(left, top, width, height));
 }
 
-// The width `w` needs for its caption, or a number field for 99.000.
+// The width `w` needs for its caption, or a number field for its widest
+// value (a uniformity's 100.000 %); a field without a real bound, as an
+// illuminance, for three figures and three decimals, the widest typed there.
 int NeededWidth(const QWidget& w) {
-  if (qobject_cast<const hv::widgets::NumberField*>(&w))
-    return w.fontMetrics().horizontalAdvance(QStringLiteral("99.000")) + 10;
+  if (const auto* field = qobject_cast<const hv::widgets::NumberField*>(&w)) {
+    constexpr double kOpen = 1000;
+    const hv::widgets::NumberRule& rule = field->Rule();
+    const bool open = std::fabs(rule.smallest) >= kOpen || std::fabs(rule.largest) >= kOpen;
+    const QFontMetrics& metrics = w.fontMetrics();
+    const int typed = metrics.horizontalAdvance(QStringLiteral("999.000"));
+    return (open ? typed : std::max(typed, metrics.horizontalAdvance(field->WidestText()))) + 10;
+  }
   if (qobject_cast<const QLabel*>(&w) || qobject_cast<const QAbstractButton*>(&w)) return w.sizeHint().width();
   return 0;
 }

@@ -4,7 +4,12 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "engine/core/angles.h"
 
 namespace mdlGlobal {
 
@@ -31,8 +36,11 @@ const std::array<QuantityRange, 36> kQuantityRanges{{
     {Quantity::Scale, 0.01, 100, 2},
     // A road surface of Qo 0 would show no luminance at all.
     {Quantity::Qo, 0.001, 1, 3},
-    // 360 is 0 again: the engine would hold it twice.
-    {Quantity::Direction, 0, 359, 0},
+    // 360 is 0 again: the engine would hold it twice. Four decimals keep the
+    // directions a designer types between whole degrees (22.5, 33.3333),
+    // each apart from its neighbour in the engine's single radians up to
+    // the last ten-thousandth below 360.
+    {Quantity::Direction, 0, 359.9999, 4},
     {Quantity::VectorComponent, -1, 1, 2},
     {Quantity::Luminance, 0, kFar, 3},
     {Quantity::Illuminance, 0, kFar, 3},
@@ -63,8 +71,11 @@ const std::array<QuantityRange, 36> kQuantityRanges{{
     {Quantity::OffsetStep, 0, 2000, 3},
     {Quantity::AngleStep, 0, 720, 3},
     {Quantity::SelectedCount, 0, 1000000, 0},
-    // A uniformity is the least value over the average or the largest: never above 1.
-    {Quantity::Uniformity, 0, 1, 3},
+    // A uniformity in percent, as the classes, the constraint files and the
+    // solutions hold it: the least value over the average or the largest,
+    // never above 100 %. Thousandths keep a requirement a file or an earlier
+    // version stored with decimals.
+    {Quantity::Uniformity, 0, 100, 3},
     // The road standards require a TI of at most a few tens of percent, in
     // whole percent: a tenth is the finest a requirement needs.
     {Quantity::GlareIncrement, 0, 100, 1},
@@ -81,7 +92,8 @@ const QuantityRange& RangeOf(Quantity quantity) { return kQuantityRanges[static_
 
 hv::widgets::NumberRule WrittenRule(Quantity quantity) {
   const QuantityRange& range = RangeOf(quantity);
-  return {range.smallest, range.largest, range.decimals, false};
+  // A direction reads as it was typed, as in the list beside its field.
+  return {range.smallest, range.largest, range.decimals, false, quantity == Quantity::Direction};
 }
 
 hv::widgets::NumberRule ShownRule(Quantity quantity) {
@@ -90,29 +102,50 @@ hv::widgets::NumberRule ShownRule(Quantity quantity) {
   return rule;
 }
 
-int StoredDecimals(float value, int most) {
-  if (!std::isfinite(value) || value == 0.0f) return 0;
-  // Seven significant digits are what a single holds; the rest is its noise.
-  const double magnitude = std::fabs(static_cast<double>(value));
-  const int whole = std::max(1, static_cast<int>(std::floor(std::log10(magnitude))) + 1);
-  const int shown = std::clamp(7 - whole, 0, most);
-  const QString text = QString::number(static_cast<double>(value), 'f', shown);
-  int decimals = shown;
-  while (decimals > 0 && text.at(text.size() - (shown - decimals) - 1) == QLatin1Char('0')) --decimals;
-  return decimals;
+namespace {
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+// `degrees` with `decimals` decimals, trailing zeros and a lone point dropped.
+QString Trimmed(double degrees, int decimals) {
+  QString text = QString::number(degrees, 'f', decimals);
+  if (decimals > 0) {
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  }
+  return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
-const char* StoredPattern(float value, int most) {
-  static const char* const kPatterns[] = {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000", "0.000000"};
-  const int decimals = std::clamp(StoredDecimals(value, most), 0, 6);
-  return kPatterns[decimals];
+}  // namespace
+
+std::optional<float> DirectionRadians(double degrees) {
+  if (!std::isfinite(degrees)) return std::nullopt;
+  // As the engine converts a direction it is given in degrees: a single times a single.
+  return static_cast<float>(degrees) * hv::kDegreesToRadians;
 }
 
-bool OutsideTypedRange(Quantity quantity, double value) {
-  const QuantityRange& range = RangeOf(quantity);
-  if (!(value >= range.smallest && value <= range.largest)) return true;
-  const double scaled = value * std::pow(10.0, range.decimals);
-  return std::fabs(scaled - std::round(scaled)) > 1e-6 * std::max(1.0, std::fabs(scaled));
+std::optional<float> DirectionRadians(const QString& text, const QString& decimal) {
+  const auto value = hv::widgets::ReadNumber(text.trimmed(), decimal);
+  if (!value || !*value) return std::nullopt;
+  return DirectionRadians(**value);
+}
+
+QString DirectionText(float radians, const QString& decimal) {
+  const double degrees = static_cast<double>(radians) * (180.0 / std::numbers::pi);
+  // Past the field's decimals, as many more as a single's nine significant
+  // digits may need to come back to the bit.
+  constexpr int kMost = 9;
+  QString text;
+  for (int decimals = 0; decimals <= kMost; ++decimals) {
+    text = Trimmed(degrees, decimals);
+    const auto back = DirectionRadians(text);
+    if (back && SameBits(*back, radians)) break;
+  }
+  return text.replace(QLatin1Char('.'), decimal);
+}
+
+bool DirectionTypable(const QString& text, const QString& decimal) {
+  return hv::widgets::AcceptedInput(text.trimmed(), WrittenRule(Quantity::Direction), decimal).has_value();
 }
 
 }  // namespace mdlGlobal

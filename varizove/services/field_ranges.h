@@ -9,7 +9,10 @@
 // says so when it is typed instead of a later, vaguer refusal.
 #pragma once
 
+#include <QString>
+
 #include <array>
+#include <optional>
 
 #include "platform/widgets/field_rules.h"
 
@@ -27,7 +30,7 @@ enum class Quantity {
   Flux,               // a luminaire's lamp flux, klm
   Scale,              // the size at which the design view draws a label or a symbol
   Qo,                 // the road surface's average luminance coefficient
-  Direction,          // a viewing direction, whole degrees
+  Direction,          // a viewing direction, degrees
   VectorComponent,    // of a free facet's orientation
   Luminance,          // an average luminance typed for a glare rating, cd/m2
   Illuminance,        // an average illuminance typed for a glare rating, lx
@@ -47,7 +50,7 @@ enum class Quantity {
   OffsetStep,         // the step of a search's overhangs, m
   AngleStep,          // the step of a search's inclinations, degrees
   SelectedCount,      // the luminaires chosen for a search
-  Uniformity,         // a required Uo, Ul or EUo
+  Uniformity,         // a required Uo, Ul or EUo, %
   GlareIncrement,     // a required TI, %
   SurroundRatio,      // a required SR
   Tolerance,          // the tolerance of a required value, whole %
@@ -76,17 +79,24 @@ hv::widgets::NumberRule WrittenRule(Quantity quantity);
 // search's write refuses by name.
 hv::widgets::NumberRule ShownRule(Quantity quantity);
 
-// The decimals a stored single needs to read as it was written (its own
-// short text, at most seven significant digits), up to `most`: 22.5 stored
-// as a direction shows and prints "22.5", never a rounded "22" or "23", and
-// 33.3333 "33.3333".
-int StoredDecimals(float value, int most = 6);
-// The number pattern of those decimals ("0", "0.0", "0.00"...), for the
-// printouts' and the panes' figure formats.
-const char* StoredPattern(float value, int most = 6);
+// A viewing direction as the user types and reads it, in degrees, while the
+// engine holds it in single-precision radians (the degrees as a single times
+// the engine's factor). Every window, pane and printout shows a direction
+// through DirectionText, so that it reads the same everywhere.
+//
+// The text of stored radians: the shortest decimal, within the direction
+// field's decimals, whose radians are the stored ones to the bit (10 shows
+// "10", never "9.999999"; 33.3333 shows "33.3333"); in `decimal` as
+// separator. Radians that no such text gives (a file's own) show as the
+// shortest longer text that gives them back, which the field does not take.
+QString DirectionText(float radians, const QString& decimal = QStringLiteral("."));
+// The radians the engine holds for a typed text of degrees in `decimal`;
+// none for a text that is no number.
+std::optional<float> DirectionRadians(const QString& text, const QString& decimal = QStringLiteral("."));
+std::optional<float> DirectionRadians(double degrees);
+// Whether the direction field takes `text`: a number within its range with
+// no more than its decimals.
+bool DirectionTypable(const QString& text, const QString& decimal = QStringLiteral("."));
 
-// Whether a value the program shows lies outside what the field of
-// `quantity` takes when it is typed: a value stored by an earlier version.
-bool OutsideTypedRange(Quantity quantity, double value);
 
 }  // namespace mdlGlobal

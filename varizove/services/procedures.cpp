@@ -158,8 +158,4 @@ QString SingleText(float value) {
   return out;
 }
 
-QString SingleText(float value, int decimals) {
-  return hv::widgets::FormatNumber(value, QString::fromLatin1(StoredPattern(value, decimals)));
-}
-
 }  // namespace mdlGlobal

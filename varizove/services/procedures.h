@@ -84,11 +84,5 @@ bool ParsePointText(const QString& text, float& x, float& y);
 // 0.0001 to below 10^7, else "1.234568E+07", "1E-05").
 QString FixedText(double value, const QString& pattern);
 QString SingleText(float value);
-// The text of a single a person typed or a file stored, as it was typed:
-// its shortest decimal at most `decimals` decimals long (StoredDecimals),
-// so that a value the engine keeps in another unit and gives back converted
-// reads as typed: a direction of 10 degrees, kept in radians, gives "10",
-// never "9.999999"; 22.5 gives "22.5".
-QString SingleText(float value, int decimals);
 
 }  // namespace mdlGlobal

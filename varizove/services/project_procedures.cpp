@@ -1,6 +1,7 @@
 #include "varizove/services/project_procedures.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -77,12 +78,17 @@ bool GridComputes(const hv::Grid& grid, std::int32_t code) {
 
 namespace {
 
-// The decimals `value` is written with, up to five (the settings' limit).
+// The decimals `value` is written with, up to five (the settings' limit):
+// the fewest whose decimal reads back as the same single, as it was typed.
 std::int32_t DecimalsOf(float value) {
   constexpr std::int32_t kMost = 5;
-  double scaled = std::fabs(static_cast<double>(value));
-  for (std::int32_t d = 0; d < kMost; ++d, scaled *= 10)
-    if (std::fabs(scaled - std::round(scaled)) < 1e-4 * std::max(1.0, scaled)) return d;
+  for (std::int32_t d = 0; d < kMost; ++d) {
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, d);
+    float back = 0;
+    if (written.ec == std::errc() && std::from_chars(text, written.ptr, back).ec == std::errc() && back == value)
+      return d;
+  }
   return kMost;
 }
 
@@ -96,9 +102,19 @@ std::int32_t ShownDecimals(hv::hvPrecisionCode code, std::optional<float> requir
   return std::max(precision, given + 1);
 }
 
-QString ShownPattern(hv::hvPrecisionCode code, std::optional<float> requirement) {
-  const std::int32_t decimals = ShownDecimals(code, requirement);
+namespace {
+QString PatternOf(std::int32_t decimals) {
   return decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0')) : QStringLiteral("0");
+}
+}  // namespace
+
+QString ShownPattern(hv::hvPrecisionCode code, std::optional<float> requirement) {
+  return PatternOf(ShownDecimals(code, requirement));
+}
+
+QString RequirementPattern(hv::hvPrecisionCode code, float requirement) {
+  const hv::Result<std::int32_t> setting = hv::EngineSetting().Precision(code);
+  return PatternOf(std::max(setting ? *setting : 0, DecimalsOf(requirement)));
 }
 
 std::optional<float> RequirementOf(const hv::StandardBatch& batch, RequiredFigure figure) {

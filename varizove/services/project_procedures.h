@@ -70,6 +70,11 @@ bool ObserverTI(const hv::Project& project, float& ti);
 std::int32_t ShownDecimals(hv::hvPrecisionCode code, std::optional<float> requirement = std::nullopt);
 // The same as a display pattern: "0", "0.0", "0.00"...
 QString ShownPattern(hv::hvPrecisionCode code, std::optional<float> requirement = std::nullopt);
+// The pattern a requirement itself prints with: the settings' precision of
+// its quantity, with as many more decimals as the requirement was typed with
+// (up to five), so that a typed 0.35 prints 0.35 and not the 0.4 the search
+// did not compare with.
+QString RequirementPattern(hv::hvPrecisionCode code, float requirement);
 
 // The figures of a solution a search compares with a requirement of its
 // constraint.

@@ -40,7 +40,7 @@ hv::Status SetPoint(SheetGrid& browser, bool refresh, const QString& prefix, con
 
 std::vector<float> DirectionList(const hv::Directions& directions) {
   std::vector<float> list;
-  for (std::int32_t i = 0; i < directions.Count(); ++i) list.push_back(directions.At(i).value_or(0.0f));
+  for (std::int32_t i = 0; i < directions.Count(); ++i) list.push_back(directions.At_(i).value_or(0.0f));
   return list;
 }
 
@@ -427,9 +427,10 @@ hv::Status Apply(SheetGrid& browser, SheetHost& host, hv::Grid& grid, const QStr
   if (Key == "DVALUES") {
     HV_ASSIGN(const QVariant row, browser.Value("DVALUES"));
     HV_ASSIGN(const QString text, AsText(browser, row));
-    HV_ASSIGN(const std::vector<float> values, ParseDirections(text, browser.DecimalSeparator()));
     HV_ASSIGN(const auto directions, grid.Directions());
-    return WriteDirections(*directions, values, DirectionList(*directions));
+    const std::vector<float> former = DirectionList(*directions);
+    HV_ASSIGN(const std::vector<float> values, ParseDirections(text, browser.DecimalSeparator(), former));
+    return WriteDirections(*directions, values, former);
   }
   if (Key == "START") {
     HV_TRY(WritePointFromRows(browser, "STARTX", "STARTY", grid.StartPoint()));

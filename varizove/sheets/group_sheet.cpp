@@ -151,8 +151,10 @@ hv::Status FillGroupValues(SheetGrid& browser, SheetHost& host, hv::GroupLuminai
       {"SOURCE", FromText(f.Source())},   {"WATTAGE", f.Wattage()}, {"INCLABO", f.InclinationInLab()},
       {"MATRIX", FromText(f.Matrix())}};
   for (const auto& [key, value] : catalogue) HV_TRY(browser.SetValue(refresh, key, value));
-  // Only a luminaire that does not come from the catalogue shows its file.
-  if (f.ID() < 0) {
+  // Only a luminaire that does not come from the catalogue shows its file:
+  // one chosen from a file, and one the engine's interface made with ID 0
+  // and a photometry of its own, as the group dialog shows it.
+  if (f.ID() < 0 || (f.ID() == 0 && mdlGlobal::NamesPhotometry(f))) {
     HV_ASSIGN(const hv::Text filename, f.Filename());
     HV_TRY(browser.SetValue(refresh, "FILENAME", FromText(filename)));
   }

@@ -14,7 +14,7 @@ namespace {
 std::vector<float> DirectionList(const hv::FullObserver& observer) {
   std::vector<float> list;
   for (std::int32_t i = 0; i < observer.Count(); ++i)
-    list.push_back(observer.Direction(i).value_or(0.0f));
+    list.push_back(observer.Direction_(i).value_or(0.0f));
   return list;
 }
 
@@ -140,8 +140,9 @@ hv::Status Apply(SheetGrid& grid, SheetHost& host, hv::FullObserver& observer, h
     // Read in full first: a piece that is not a number leaves the list as it was.
     HV_ASSIGN(const QVariant row, grid.Value("DVALUES"));
     HV_ASSIGN(const QString text, AsText(grid, row));
-    HV_ASSIGN(const std::vector<float> values, ParseDirections(text, grid.DecimalSeparator()));
-    return WriteDirections(observer, values, DirectionList(observer));
+    const std::vector<float> former = DirectionList(observer);
+    HV_ASSIGN(const std::vector<float> values, ParseDirections(text, grid.DecimalSeparator(), former));
+    return WriteDirections(observer, values, former);
   }
   return {};
 }
@@ -214,10 +215,11 @@ hv::Status FillObserverResults(SheetGrid& grid, SheetHost& host, hv::FullObserve
                                  {"TI", hv::hvTI, hv::hvPrecisionTI},
                                  {"GR", hv::hvGR, hv::hvPrecisionGR}};
   for (std::int32_t i = 0; i < observer.Count(); ++i) {
-    HV_ASSIGN(const float direction, observer.Direction(i));
+    HV_ASSIGN(const float direction, observer.Direction_(i));
     const QString n = QString::number(i);
     HV_TRY(AddRow(grid, 3, "DIRECTIONS" + n,
-                  host.Text(1955) + FigureText(direction, "0", grid.DecimalSeparator()) + host.Text(1956),
+                  host.Text(1955) + mdlGlobal::DirectionText(direction, QString(grid.DecimalSeparator())) +
+                      host.Text(1956),
                   QString(), hvStatic, hvNone)
                .status());
     for (const Quantity& q : quantities) {

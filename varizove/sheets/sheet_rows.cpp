@@ -195,27 +195,46 @@ float DerivedSize(float spacing, std::int32_t count) {
   return static_cast<float>(static_cast<double>(spacing) * (static_cast<double>(count) - 1.0));
 }
 
-QString DirectionsText(const std::vector<float>& directions, bool leadingBlank, QChar decimal) {
+QString DirectionsText(const std::vector<float>& radians, bool leadingBlank, QChar decimal) {
   QString text;
-  for (const float direction : directions) {
+  for (const float direction : radians) {
     if (leadingBlank) text += ' ';
-    text += FigureText(direction, QString::fromLatin1(mdlGlobal::StoredPattern(direction)), decimal) + "; ";
+    text += mdlGlobal::DirectionText(direction, QString(decimal)) + "; ";
   }
   return text;
 }
 
-hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decimalSeparator) {
+hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decimalSeparator,
+                                               const std::vector<float>& former) {
   std::vector<float> directions;
   QStringList pieces = text.split(';');
   // A list ends with its ";"; a last entry without one is read all the same.
   if (pieces.last().trimmed().isEmpty()) pieces.removeLast();
+  std::vector<bool> used(former.size(), false);
   for (const QString& entry : pieces) {
     const QString piece = entry.trimmed();
     if (piece.isEmpty()) return hv::Code::E_INVALIDARG;
-    HV_ASSIGN(const float value, ToSingle(QVariant(piece), decimalSeparator));
-    directions.push_back(value);
+    std::optional<float> kept;
+    for (std::size_t f = 0; f < former.size() && !kept; ++f)
+      if (!used[f] && mdlGlobal::DirectionText(former[f], QString(decimalSeparator)) == piece) {
+        used[f] = true;
+        kept = former[f];
+      }
+    if (!kept) {
+      HV_ASSIGN(const float degrees, ToSingle(QVariant(piece), decimalSeparator));
+      kept = mdlGlobal::DirectionRadians(degrees);
+      if (!kept) return hv::Code::E_INVALIDARG;
+    }
+    directions.push_back(*kept);
   }
   return directions;
+}
+
+RadiansWhileWriting::RadiansWhileWriting() : before_(hv::EngineSetting().AngleUnit()) {
+  (void)hv::EngineSetting().AngleUnit(hv::hvRadians);
+}
+RadiansWhileWriting::~RadiansWhileWriting() {
+  (void)hv::EngineSetting().AngleUnit(static_cast<hv::hvAngleUnit>(before_));
 }
 
 namespace {

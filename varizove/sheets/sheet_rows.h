@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
+
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -146,32 +148,44 @@ hv::Result<Layout> ReadLayout(const Arrangement& arrangement, bool freePositions
   return layout;
 }
 
-// Directions as they are stored (22.5 reads 22.5, not a rounded 22), with
-// `decimal` as separator, each followed by "; "; `leadingBlank` puts one
-// blank before each entry.
-QString DirectionsText(const std::vector<float>& directions, bool leadingBlank = false, QChar decimal = QChar('.'));
-// The numbers between the ";" (blanks around them allowed); a last one
-// without its closing ";" counts too. Fails when a piece is not a number.
-hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decimalSeparator);
+// Directions as every window shows them (DirectionText) from the radians
+// the engine holds, with `decimal` as separator, each followed by "; ";
+// `leadingBlank` puts one blank before each entry.
+QString DirectionsText(const std::vector<float>& radians, bool leadingBlank = false, QChar decimal = QChar('.'));
+// The radians of the numbers between the ";" (blanks around them allowed);
+// a last one without its closing ";" counts too. An entry that reads as the
+// text of a direction of `former` shows keeps that direction's radians to
+// the bit, each once. Fails when a piece is not a number.
+hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decimalSeparator,
+                                               const std::vector<float>& former = {});
 
-// The direction list becomes exactly `values`; a refused direction puts
+// The engine takes directions in the settings' unit: radians while a list
+// of radians goes in.
+class RadiansWhileWriting {
+ public:
+  RadiansWhileWriting();
+  ~RadiansWhileWriting();
+  RadiansWhileWriting(const RadiansWhileWriting&) = delete;
+  RadiansWhileWriting& operator=(const RadiansWhileWriting&) = delete;
+
+ private:
+  std::int32_t before_;
+};
+
+// The direction list becomes exactly `radians`; a refused direction puts
 // `former` back, so the list is never left half written.
 template <class DirectionList>
-[[nodiscard]] hv::Status WriteDirections(DirectionList& directions, const std::vector<float>& values,
+[[nodiscard]] hv::Status WriteDirections(DirectionList& directions, const std::vector<float>& radians,
                                          const std::vector<float>& former) {
-  // The list handed back as it was shown changes nothing: a stored angle
-  // goes back bit for bit, whatever its text rounded away.
-  if (values.size() == former.size()) {
-    bool same = true;
-    for (std::size_t i = 0; i < values.size() && same; ++i) same = std::fabs(values[i] - former[i]) <= 1e-4f;
-    if (same) return {};
-  }
+  // The list handed back as it was shown changes nothing.
+  if (radians == former) return {};
   auto put = [&directions](const std::vector<float>& list) -> hv::Status {
+    const RadiansWhileWriting unit;
     HV_TRY(directions.RemoveAll());
     for (const float value : list) HV_TRY(directions.Add(value));
     return {};
   };
-  const hv::Status status = put(values);
+  const hv::Status status = put(radians);
   if (status.failed()) (void)put(former);
   return status;
 }

@@ -1,5 +1,6 @@
 // TreePanes: the report tree, whose keys and check boxes tell the report
 // composer which sections to print.
+#include <QLocale>
 #include <QString>
 #include <vector>
 
@@ -299,7 +300,7 @@ void TreePanes::FillFreeConfigurations(NodeRef root, const hv::Project& project,
         for (std::int32_t k = 0; k < directions->Count(); ++k)
           FillDetailReportHierarchy(
               node, cfg, Number(k), *g, hv::hvHemiCylindric,
-              hc + QStringLiteral(" (") + SingleText(ValueOrThrow(directions->At(k)), mdlGlobal::RangeOf(mdlGlobal::Quantity::Angle).decimals) + "°)",
+              hc + QStringLiteral(" (") + mdlGlobal::DirectionText(ValueOrThrow(directions->At_(k)), QLocale().decimalPoint()) + "°)",
               "HC", t);
       }
       for (std::int32_t c = 0; c < cameras.Count(); ++c) {

@@ -1,4 +1,5 @@
 // TreePanes: the result tree, the CAD-result tree and the check queries.
+#include <QLocale>
 #include <QString>
 
 #include "engine/hvcompute.h"
@@ -88,7 +89,7 @@ void TreePanes::AddResultNodes(NodeRef parent, const hv::Project& project, const
     const QString degree = cad ? QString() : QStringLiteral("°");
     for (std::int32_t k = 0; k < directions->Count(); ++k)
       add(kHemiCylindric,
-          word + QStringLiteral(" (") + SingleText(ValueOrThrow(directions->At(k)), mdlGlobal::RangeOf(mdlGlobal::Quantity::Angle).decimals) + degree +
+          word + QStringLiteral(" (") + mdlGlobal::DirectionText(ValueOrThrow(directions->At_(k)), QLocale().decimalPoint()) + degree +
               QLatin1Char(')'),
           QLatin1Char('#') + Number(k), k == 0);
   }

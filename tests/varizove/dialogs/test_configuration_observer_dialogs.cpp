@@ -212,8 +212,8 @@ TEST_F(ObserverDialogTest, ValidationRefusesInOrderAndLeavesTheObserverAndTheDia
       // Two picked angles of the same whole degree: refused before the engine,
       // which would take the list one angle at a time.
       {"the same direction twice", [](frmObserverProperties& d) { d.Model().directions.Replace({10.2f, 9.8f}); },
-       "Directions: \u201C10\u201D gives the angle 10 a second time. Type whole degrees from 0 to 359, each once, "
-       "separated by \u201C;\u201D.",
+       "Directions: \u201C10\u201D gives the angle 10 a second time. Type angles from 0 to 359.9999 degrees with at "
+       "most 4 decimals, each once, separated by \u201C;\u201D.",
        [](frmObserverProperties& d) -> QWidget* { return d.txtDirection; }},
       {"VL with one direction", [](frmObserverProperties&) {}, "", nullptr},
   };
@@ -304,22 +304,22 @@ TEST_F(ObserverDialogTest, ReadShowsReferencesAndValuesOfComputedQuantitiesOnly)
 }
 
 // A stored angle reads as stored (12.6, as the pane and the printouts show
-// it); the whole-degree field takes only what it can hold.
+// it), and the direction field takes it as it reads.
 TEST_F(ObserverDialogTest, DirectionButtonsFollowTheSelectionAndStoredDegreesStayAsStored) {
   ASSERT_TRUE(observer->RemoveAll().ok());
   ASSERT_TRUE(observer->Add(12.6f).ok());
   auto dialog = Open();
   ASSERT_EQ(dialog->lstDirections->count(), 1);
   EXPECT_EQ(dialog->lstDirections->item(0)->text(), "12.6");
-  EXPECT_EQ(dialog->txtDirection->Value(), std::nullopt);
+  EXPECT_EQ(dialog->txtDirection->Value(), 12.6);
   EXPECT_TRUE(dialog->cmdRemove->isEnabled());
   dialog->RemoveDirection();
   EXPECT_EQ(dialog->lstDirections->count(), 0);
   EXPECT_FALSE(dialog->cmdRemove->isEnabled());
   EXPECT_FALSE(dialog->cmdUpdate->isEnabled());
-  dialog->txtDirection->SetValue(13);
+  ASSERT_TRUE(dialog->txtDirection->SetValue(13).ok());
   dialog->AddDirection();
-  dialog->txtDirection->SetValue(200);
+  ASSERT_TRUE(dialog->txtDirection->SetValue(200).ok());
   dialog->AddDirection();
   dialog->lstDirections->setCurrentRow(0);  // the list click copies the entry
   EXPECT_EQ(dialog->txtDirection->Value(), 13);
@@ -353,8 +353,8 @@ TEST_F(ObserverDialogTest, PickedDirectionsReplaceTheListInPickOrderAndADuplicat
   dialog->Ok();
   // Named by the field and the angle, before the engine is asked.
   EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text,
-            "Directions: \u201C90\u201D gives the angle 90 a second time. Type whole degrees from 0 to 359, each "
-            "once, separated by \u201C;\u201D.");
+            "Directions: \u201C90\u201D gives the angle 90 a second time. Type angles from 0 to 359.9999 degrees "
+            "with at most 4 decimals, each once, separated by \u201C;\u201D.");
   EXPECT_EQ(dialog->focusWidget(), dialog->txtDirection);
   EXPECT_EQ(Stream(*observer), before);
   EXPECT_TRUE(dialog->isVisible());

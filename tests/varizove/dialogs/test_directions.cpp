@@ -60,7 +60,7 @@ struct ListCase {
   const char* start;
   int selectFirst;  // the selection before the operation (-1 none)
   char operation;   // 'a' Add, 'u' Update, 'r' Remove
-  int value;
+  double value;
   QStringList entries;
   int selected;
 };
@@ -69,7 +69,10 @@ TEST(DirectionsList, AddUpdateAndRemoveFollowTheWalk) {
   for (const ListCase& c : {
            ListCase{"insert in order", "10; 90; ", -1, 'a', 45, {"10", "45", "90"}, 1},
            ListCase{"equal entry selected", "10; 90; ", -1, 'a', 90, {"10", "90"}, 1},
-           ListCase{"first greater entry", "90; 10; ", -1, 'a', 10, {"10", "90", "10"}, 0},
+           // An equal entry anywhere in the list, not only before the first greater one.
+           ListCase{"equal entry after a greater one selected", "90; 10; ", -1, 'a', 10, {"90", "10"}, 1},
+           ListCase{"equal entry written otherwise selected", "90; 22.5; ", -1, 'a', 22.50, {"90", "22.5"}, 1},
+           ListCase{"a direction between whole degrees", "10; 90; ", -1, 'a', 33.3333, {"10", "33.3333", "90"}, 1},
            ListCase{"appended", "10; 90; ", -1, 'a', 180, {"10", "90", "180"}, 2},
            ListCase{"words and empties passed over", "abc; ; 30; ", -1, 'a', 20, {"abc", "", "20", "30"}, 2},
            ListCase{"remove the last", "10; 45; 90; ", 2, 'r', 0, {"10", "45"}, 1},
@@ -91,10 +94,10 @@ TEST(DirectionsList, AddUpdateAndRemoveFollowTheWalk) {
   }
 }
 
-// Entries are judged as the whole degrees they are written as: both ends of
-// 0 to 360 are taken, a half degree goes to the even one, and a list is
-// refused at its first entry the engine would not take.
-TEST(DirectionsList, RefusalJudgesEachEntryAsItsWholeDegree) {
+// Entries are judged as the directions they give: both ends of the field's
+// range are taken, with up to its four decimals, and a list is refused at
+// its first entry the engine would not take.
+TEST(DirectionsList, RefusalJudgesEachEntryAsTheDirectionItGives) {
   struct Case {
     QStringList entries;
     const char* starts;  // empty: taken
@@ -102,13 +105,17 @@ TEST(DirectionsList, RefusalJudgesEachEntryAsItsWholeDegree) {
   const Case cases[] = {
       {{}, ""},
       {{"0", "359"}, ""},
-      {{"0", "360"}, "\u201C360\u201D is outside 0 to 359."},
-      {{"-0.4", "359"}, "\u201C-0.4\u201D is outside 0 to 359."},
-      {{"0.5", "1"}, "\u201C0.5\u201D is not a whole number of degrees."},
+      {{"0", "360"}, "\u201C360\u201D is outside 0 to 359.9999."},
+      {{"-0.4", "359"}, "\u201C-0.4\u201D is outside 0 to 359.9999."},
+      {{"0.5", "1"}, ""},
+      {{"0.5", "0.50"}, "\u201C0.50\u201D gives the angle 0.5 a second time."},
+      {{"359.9999"}, ""},
+      {{"359.99995"}, "\u201C359.99995\u201D is outside 0 to 359.9999."},
+      {{"359.99985"}, "\u201C359.99985\u201D has more than 4 decimals."},
       {{"1", "2.0"}, ""},
       {{"1", "1.0"}, "\u201C1.0\u201D gives the angle 1 a second time."},
-      {{"-0.6"}, "\u201C-0.6\u201D is outside 0 to 359."},
-      {{"359.5"}, "\u201C359.5\u201D is outside 0 to 359."},
+      {{"-0.6"}, "\u201C-0.6\u201D is outside 0 to 359.9999."},
+      {{"359.5"}, ""},
       {{"abc", "-1"}, "\u201Cabc\u201D is not an angle."},
       {{"nan"}, "\u201Cnan\u201D is not an angle."},
       {{"10", ""}, "An entry before a \u201C;\u201D is empty."},
@@ -223,7 +230,7 @@ TEST_F(DirectionsDialogTest, AddAndUpdateRefuseATextTheFieldCannotTake) {
   FrmDirections dialog;
   dialog.SetDirections("10; 45; ");
   dialog.show();
-  const QString range = QStringLiteral(" Type a whole number from 0 to 359.");
+  const QString range = QStringLiteral(" Type a number from 0 to 359.9999 with at most 4 decimals.");
   for (const bool update : {false, true}) {
     for (const hvtest::RefusedText& c : hvtest::kRefusedTexts) {
       SCOPED_TRACE(std::string(c.typed) + (update ? " Update" : " Add"));

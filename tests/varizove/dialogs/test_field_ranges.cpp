@@ -6,6 +6,7 @@
 
 #include <QApplication>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "controls/browser/browser_model.h"
+#include "engine/core/angles.h"
+#include "engine/core/setting.h"
 #include "engine/geometry/camera.h"
 #include "engine/geometry/full_observer.h"
 #include "engine/geometry/grid.h"
@@ -69,7 +72,7 @@ const Expected kExpected[] = {
     {Quantity::Size, 0, 1000000, 3},              {Quantity::Offset, 0, 1000, 3},
     {Quantity::Outreach, -100, 100, 3},           {Quantity::MaintenanceFactor, 0.01, 1, 2},
     {Quantity::Flux, 0.001, 999999999, 3},        {Quantity::Scale, 0.01, 100, 2},
-    {Quantity::Qo, 0.001, 1, 3},                  {Quantity::Direction, 0, 359, 0},
+    {Quantity::Qo, 0.001, 1, 3},                  {Quantity::Direction, 0, 359.9999, 4},
     {Quantity::VectorComponent, -1, 1, 2},        {Quantity::Luminance, 0, 1000000, 3},
     {Quantity::Illuminance, 0, 1000000, 3},       {Quantity::Rho, 0, 1, 2},
     {Quantity::ObserverCount, 1, 100, 0},         {Quantity::RoadLength, 0.01, 1000, 2},
@@ -82,7 +85,7 @@ const Expected kExpected[] = {
     {Quantity::SearchSpacing, 0.01, 1000, 3},     {Quantity::SearchLength, 0, 1000, 3},
     {Quantity::SearchOffset, -1000, 1000, 3},     {Quantity::OffsetStep, 0, 2000, 3},
     {Quantity::AngleStep, 0, 720, 3},             {Quantity::SelectedCount, 0, 1000000, 0},
-    {Quantity::Uniformity, 0, 1, 3},              {Quantity::GlareIncrement, 0, 100, 1},
+    {Quantity::Uniformity, 0, 100, 3},             {Quantity::GlareIncrement, 0, 100, 1},
     {Quantity::SurroundRatio, 0, 10, 3},          {Quantity::Tolerance, 0, 100, 0},
     // An observer array may stack the copies of one row (spacing 0).
     {Quantity::ArraySpacing, 0, 1000, 3},
@@ -411,27 +414,25 @@ TEST(FieldRanges, TheScanForOwnRangesFindsLiteralBounds) {
     EXPECT_FALSE(std::regex_search(std::string(table), own)) << table;
 }
 
-// A stored single shows with the decimals it was written with, at most
-// six: 22.5 stays 22.5, 360 stays 360, 33.3333 stays 33.3333, a single's own
-// rounding noise goes.
-TEST(FieldRanges, StoredValuesShowTheirOwnDecimals) {
-  const struct {
-    float value;
-    int decimals;
-    const char* pattern;
-  } cases[] = {{22.5f, 1, "0.0"},   {360.0f, 0, "0"},       {0.0f, 0, "0"},       {0.125f, 3, "0.000"},
-               {1.1f, 1, "0.0"},    {359.999f, 3, "0.000"}, {0.0004f, 4, "0.0000"}, {-12.25f, 2, "0.00"},
-               {33.3333f, 4, "0.0000"},
-               {1e9f, 0, "0"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.value);
-    EXPECT_EQ(mdlGlobal::StoredDecimals(c.value), c.decimals);
-    EXPECT_STREQ(mdlGlobal::StoredPattern(c.value), c.pattern);
-  }
-  // The pane's list of directions: as stored, in the user's separator.
-  EXPECT_EQ(mdlSheet::DirectionsText({22.5f, 360.0f}), QStringLiteral("22.5; 360; "));
-  EXPECT_EQ(mdlSheet::DirectionsText({22.5f, 90.0f}, true, QChar(',')), QStringLiteral(" 22,5;  90; "));
-  // A list handed back as shown changes nothing; one changed is written.
+// The pane's list of directions shows each as every window does, in the
+// user's separator; an edit of the list writes the radians of each entry
+// typed, and each entry left as shown keeps its radians to the bit.
+TEST(FieldRanges, ThePanesDirectionsReadAsTypedAndKeepWhatIsUntouched) {
+  const float k = hv::kDegreesToRadians;
+  EXPECT_EQ(mdlSheet::DirectionsText({22.5f * k, 10.0f * k, 33.3333f * k}), QStringLiteral("22.5; 10; 33.3333; "));
+  EXPECT_EQ(mdlSheet::DirectionsText({22.5f * k, 90.0f * k}, true, QChar(',')), QStringLiteral(" 22,5;  90; "));
+  // A direction a file holds that no typed text gives: shown so that it reads back to the bit.
+  const float own = std::nextafter(10.0f * k, 1.0f);
+  const std::vector<float> former{own, 70.0f * k, 100.0f * k};
+  const QString shown = mdlSheet::DirectionsText(former);
+  const auto untouched = mdlSheet::ParseDirections(shown, QChar('.'), former);
+  ASSERT_TRUE(untouched.ok());
+  EXPECT_EQ(*untouched, former);
+  // One entry changed: the others keep their bits, the new one the radians it gives.
+  const auto edited = mdlSheet::ParseDirections(shown + QStringLiteral("45; "), QChar('.'), former);
+  ASSERT_TRUE(edited.ok());
+  EXPECT_EQ(*edited, (std::vector<float>{own, 70.0f * k, 100.0f * k, 45.0f * k}));
+  // A list handed back as shown changes nothing; one changed is written, in radians.
   struct Recorder {
     std::vector<float> held;
     int writes = 0;
@@ -441,19 +442,22 @@ TEST(FieldRanges, StoredValuesShowTheirOwnDecimals) {
       return {};
     }
     hv::Status Add(float value) {
+      EXPECT_EQ(hv::EngineSetting().AngleUnit(), hv::hvRadians);
       held.push_back(value);
       return {};
     }
-  } list{{22.5f, 360.0f}};
-  EXPECT_TRUE(mdlSheet::WriteDirections(list, {22.5f, 360.0f}, {22.5f, 360.0f}).ok());
+  } list{former};
+  EXPECT_TRUE(mdlSheet::WriteDirections(list, *untouched, former).ok());
   EXPECT_EQ(list.writes, 0);
-  EXPECT_TRUE(mdlSheet::WriteDirections(list, {22.0f, 360.0f}, {22.5f, 360.0f}).ok());
+  EXPECT_TRUE(mdlSheet::WriteDirections(list, *edited, former).ok());
   EXPECT_EQ(list.writes, 1);
-  EXPECT_EQ(list.held, (std::vector<float>{22.0f, 360.0f}));
+  EXPECT_EQ(list.held, *edited);
+  EXPECT_EQ(hv::EngineSetting().AngleUnit(), hv::hvDegrees);
 }
 
 // The directions list refuses only what is typed: a stored entry stands,
-// and a typed one beside it is judged, a repeat of a stored whole angle too.
+// and a typed one beside it is judged, a repeat of a stored one too; "+" of
+// a direction the list holds anywhere selects it.
 TEST(FieldRanges, DirectionsStoredOutsideTodaysRangeStandTypedOnesAreJudged) {
   RecordingHost texts;
   const QStringList stored{"22.5", "360", "90"};
@@ -465,20 +469,37 @@ TEST(FieldRanges, DirectionsStoredOutsideTodaysRangeStandTypedOnesAreJudged) {
       {{"22.5", "360", "90"}, false, ""},
       {{"360", "22.5"}, false, ""},  // in another order, still as stored
       {{"22.5", "360", "45"}, false, ""},
-      {{"22.5", "45.5"}, true, "\u201C45.5\u201D is not a whole number"},
-      {{"22.5", "22.5"}, true, "\u201C22.5\u201D is not a whole number"},  // stored once, typed again
-      {{"360", "360"}, true, "\u201C360\u201D is outside 0 to 359"},
-      {{"90", "90"}, true, "gives the angle 90 a second time"},
-      {{"0", "359"}, false, ""},
+      {{"22.5", "45.5", "33.3333"}, false, ""},
+      {{"22.5", "45.12345"}, true, "\u201C45.12345\u201D has more than 4 decimals"},
+      {{"22.5", "22.5"}, true, "\u201C22.5\u201D gives the angle 22.5 a second time"},  // stored once, typed again
+      {{"90", "90.0"}, true, "gives the angle 90 a second time"},
+      {{"360", "360"}, true, "\u201C360\u201D is outside 0 to 359.9999"},
+      {{"0", "359.9999"}, false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entries.join(QLatin1Char(';')).toStdString());
     const QString why = varizove::DirectionsList::Refusal(c.entries, stored);
     EXPECT_EQ(!why.isEmpty(), c.refused) << why.toStdString();
     EXPECT_TRUE(why.contains(QString::fromUtf8(c.why))) << why.toStdString();
+    if (c.refused) {
+      EXPECT_TRUE(why.contains(QStringLiteral("at most 4 decimals"))) << why.toStdString();
+    }
   }
   // Without the stored list, the stored values are judged as typed.
-  EXPECT_FALSE(varizove::DirectionsList::Refusal({"22.5"}).isEmpty());
+  EXPECT_TRUE(varizove::DirectionsList::Refusal({"22.5"}).isEmpty());
+  EXPECT_FALSE(varizove::DirectionsList::Refusal({"360"}).isEmpty());
+  EXPECT_EQ(varizove::DirectionsList::OutsideRange(stored), QStringLiteral("360"));
+
+  // "+" of a direction the list holds selects it, wherever it stands.
+  varizove::DirectionsList list;
+  list.Fill(QStringLiteral("90; 10; 22.5; "), false);
+  for (const auto& [degrees, at] : {std::pair{10.0, 1}, {22.5, 2}, {90.0, 0}}) {
+    list.Add(degrees);
+    EXPECT_EQ(list.Entries(), (QStringList{"90", "10", "22.5"}));
+    EXPECT_EQ(list.Selected(), at);
+  }
+  list.Add(33.3333);
+  EXPECT_EQ(list.Entries(), (QStringList{"33.3333", "90", "10", "22.5"}));
 }
 
 }  // namespace

@@ -273,12 +273,13 @@ TEST_F(GridDialogTest, ObserverCoordinatesAreWrittenByOkInTheChosenSystem) {
   EXPECT_FALSE(m.txtObserver[1].enabled);
 }
 
-TEST_F(GridDialogTest, DirectionsTextIsReadAsWholeDegrees) {
+TEST_F(GridDialogTest, DirectionsTextIsReadAsTyped) {
   struct Case {
     const char* text;
     std::vector<float> directions;
   };
-  for (const Case& c : {Case{"0; 90", {0, 90}}, Case{"0; 359; ", {0, 359}}, Case{" 15 ; 200;", {15, 200}}}) {
+  for (const Case& c : {Case{"0; 90", {0, 90}}, Case{"0; 359; ", {0, 359}}, Case{" 15 ; 200;", {15, 200}},
+                        Case{"22.5; 33.3333; 359.9999", {22.5f, 33.3333f, 359.9999f}}}) {
     auto dialog = Open(2);
     GridDialogModel& m = dialog->Model();
     m.chkCalculation[4].Set(true);
@@ -299,7 +300,8 @@ TEST_F(GridDialogTest, DirectionsTextIsReadAsWholeDegrees) {
 // directions the grid then holds, as the dialog shows them again, or the
 // refusal. A last entry typed without its ";" is an entry like the others.
 TEST_F(GridDialogTest, TypedDirectionsAreStoredWholeOrRefusedByName) {
-  const QString takes = " Type whole degrees from 0 to 359, each once, separated by \u201C;\u201D.";
+  const QString takes =
+      " Type angles from 0 to 359.9999 degrees with at most 4 decimals, each once, separated by \u201C;\u201D.";
   struct Case {
     const char* typed;
     QString stored;   // the field's text when the dialog opens again; empty: refused
@@ -309,13 +311,15 @@ TEST_F(GridDialogTest, TypedDirectionsAreStoredWholeOrRefusedByName) {
       {"0;90", "0; 90; ", {}},
       {"0;90;", "0; 90; ", {}},
       {"90", "90; ", {}},
-      {"0;400", {}, "Directions: \u201C400\u201D is outside 0 to 359." + takes},
-      {"0;360", {}, "Directions: \u201C360\u201D is outside 0 to 359." + takes},
-      {"45.5", {}, "Directions: \u201C45.5\u201D is not a whole number of degrees." + takes},
+      {"0;400", {}, "Directions: \u201C400\u201D is outside 0 to 359.9999." + takes},
+      {"0;360", {}, "Directions: \u201C360\u201D is outside 0 to 359.9999." + takes},
+      {"45.5", "45.5; ", {}},
+      {"22.5; 33.3333; 359.999", "22.5; 33.3333; 359.999; ", {}},
+      {"45.12345", {}, "Directions: \u201C45.12345\u201D has more than 4 decimals." + takes},
       {" 0 ; 90 ", "0; 90; ", {}},
       {"", {}, "The directions aren't defined"},
       {";", {}, "Directions: An entry before a \u201C;\u201D is empty." + takes},
-      {"45; 400; 90", {}, "Directions: \u201C400\u201D is outside 0 to 359." + takes},
+      {"45; 400; 90", {}, "Directions: \u201C400\u201D is outside 0 to 359.9999." + takes},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -355,18 +359,21 @@ TEST_F(GridDialogTest, ARefusedDirectionIsExplainedInTheUsersLanguage) {
     QString told;
   };
   const Case cases[] = {
-      {"DE", "0;400", "\u201E400\u201C liegt au\u00DFerhalb von 0 bis 359. Geben Sie ganze Grad von 0 bis 359 ein, "
-                      "jeden nur einmal, getrennt durch \u201E;\u201C."},
-      {"Fr", "10; ; 20", "Une entr\u00E9e avant un \u00AB\u00A0;\u00A0\u00BB est vide. Saisissez des degr\u00E9s entiers "
-                         "de 0 \u00E0 359, chacun une seule fois, s\u00E9par\u00E9s par \u00AB\u00A0;\u00A0\u00BB."},
-      {"HU", "abc", "\u201Eabc\u201D nem sz\u00F6g. 0 \u00E9s 359 k\u00F6z\u00F6tti eg\u00E9sz fokokat adjon meg, "
-                    "mindegyiket egyszer, \u201E;\u201D jellel elv\u00E1lasztva."},
-      {"IT", "90; 90", "\u00AB90\u00BB d\u00E0 l'angolo 90 una seconda volta. Inserire gradi interi da 0 a 359, "
-                       "ciascuno una sola volta, separati da \u00AB;\u00BB."},
-      {"PT", "12.5", "\u00AB12.5\u00BB n\u00E3o \u00E9 um n\u00FAmero inteiro de graus. Introduza graus inteiros de 0 "
-                     "a 359, cada um uma s\u00F3 vez, separados por \u00AB;\u00BB."},
-      {"SP", "360", "\u00AB360\u00BB est\u00E1 fuera del intervalo de 0 a 359. Introduzca grados enteros de 0 a 359, "
-                    "cada uno una sola vez, separados por \u00AB;\u00BB."},
+      {"DE", "0;400", "\u201E400\u201C liegt au\u00DFerhalb von 0 bis 359.9999. Geben Sie Winkel von 0 bis 359.9999 "
+                      "Grad mit h\u00F6chstens 4 Dezimalstellen ein, jeden nur einmal, getrennt durch \u201E;\u201C."},
+      {"Fr", "10; ; 20", "Une entr\u00E9e avant un \u00AB\u00A0;\u00A0\u00BB est vide. Saisissez des angles de 0 "
+                         "\u00E0 359.9999 degr\u00E9s avec au plus 4 d\u00E9cimales, chacun une seule fois, "
+                         "s\u00E9par\u00E9s par \u00AB\u00A0;\u00A0\u00BB."},
+      {"HU", "abc", "\u201Eabc\u201D nem sz\u00F6g. 0 \u00E9s 359.9999 fok k\u00F6z\u00F6tti sz\u00F6geket adjon "
+                    "meg legfeljebb 4 tizedesjeggyel, mindegyiket egyszer, \u201E;\u201D jellel elv\u00E1lasztva."},
+      {"IT", "90; 90", "\u00AB90\u00BB d\u00E0 l'angolo 90 una seconda volta. Inserire angoli da 0 a 359.9999 gradi "
+                       "con al massimo 4 decimali, ciascuno una sola volta, separati da \u00AB;\u00BB."},
+      {"PT", "12.34567", "\u00AB12.34567\u00BB tem mais de 4 casas decimais. Introduza \u00E2ngulos de 0 a 359.9999 "
+                         "graus com no m\u00E1ximo 4 casas decimais, cada um uma s\u00F3 vez, separados por "
+                         "\u00AB;\u00BB."},
+      {"SP", "360", "\u00AB360\u00BB est\u00E1 fuera del intervalo de 0 a 359.9999. Introduzca \u00E1ngulos de 0 a "
+                    "359.9999 grados con 4 decimales como m\u00E1ximo, cada uno una sola vez, separados por "
+                    "\u00AB;\u00BB."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.language);
@@ -398,7 +405,8 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
       m.txtDirections.Write(text);
     };
   };
-  const QString takes = " Type whole degrees from 0 to 359, each once, separated by \u201C;\u201D.";
+  const QString takes =
+      " Type angles from 0 to 359.9999 degrees with at most 4 decimals, each once, separated by \u201C;\u201D.";
   const std::vector<Case> cases{
       {"no calculation", [](GridDialogModel& m) { m.chkCalculation[0].Set(false); }, "No calculation code defined"},
       // The engine's order: the count, then the spacing, of X and then of Y.
@@ -435,17 +443,17 @@ TEST_F(GridDialogTest, RefusalsShowTheirTextAndLeaveTheGridAsItWas) {
       {"directions entry empty", directions("10; ; 20; "), "Directions: An entry before a \u201C;\u201D is empty." + takes,
        "Directions"},
       {"directions last entry above 360 without its \";\"", directions("0; 400"),
-       "Directions: \u201C400\u201D is outside 0 to 359." + takes, "Directions"},
+       "Directions: \u201C400\u201D is outside 0 to 359.9999." + takes, "Directions"},
       {"directions entry 1e308", directions("1e308; "),
        "Directions: \u201C1e308\u201D is not an angle." + takes, "Directions"},
-      {"directions entry below 0", directions("90; -1; "), "Directions: \u201C-1\u201D is outside 0 to 359." + takes,
+      {"directions entry below 0", directions("90; -1; "), "Directions: \u201C-1\u201D is outside 0 to 359.9999." + takes,
        "Directions"},
-      {"directions entry 360", directions("360; "), "Directions: \u201C360\u201D is outside 0 to 359." + takes,
+      {"directions entry 360", directions("360; "), "Directions: \u201C360\u201D is outside 0 to 359.9999." + takes,
        "Directions"},
       {"directions twice the same degree", directions("10; 20; 10.0; "),
        "Directions: \u201C10.0\u201D gives the angle 10 a second time." + takes, "Directions"},
-      {"directions fraction of a degree", directions("10; 45.5; "),
-       "Directions: \u201C45.5\u201D is not a whole number of degrees." + takes, "Directions"},
+      {"directions past the field's decimals", directions("10; 45.12345; "),
+       "Directions: \u201C45.12345\u201D has more than 4 decimals." + takes, "Directions"},
   };
   for (const Case& c : cases) {
     const auto before = hvtest::Stream(*grids[1]);

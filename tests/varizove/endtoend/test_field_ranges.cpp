@@ -189,6 +189,21 @@ TEST_F(FieldRanges, TheGridDialogAndThePaneTakeWhatTheySay) {
   modal_.Answer(QStringLiteral("frmGridProperties"), {[&](QDialog& d) {
                   auto& dialog = static_cast<varizove::FrmGridProperties&>(d);
                   varizove::GridDialogModel& m = dialog.Model();
+                  // The new grid asks for its counts and spacings: no field
+                  // shows a 0 it would refuse, and what one shows is taken
+                  // typed back.
+                  for (const char* caption : {"Count X", "Count Y", "Spacing X", "Spacing Y"}) {
+                    if (auto* field = FieldOf(d, caption)) {
+                      EXPECT_EQ(field->text(), QString()) << caption;
+                    }
+                  }
+                  hvtest::SavePicture(d, QStringLiteral("field_ranges_new_grid.png"));
+                  for (auto* field : d.findChildren<hv::widgets::NumberField*>()) {
+                    const QString shown = field->text();
+                    if (!field->isVisible() || !field->isEnabled() || shown.isEmpty()) continue;
+                    TypeOver(field, shown);
+                    EXPECT_TRUE(field->Accepted()) << field->Caption().toStdString() << " " << shown.toStdString();
+                  }
                   m.ClickType(hv::hvRectangularGrid);
                   m.chkCalculation[0].Set(true);
                   QApplication::processEvents();
@@ -219,9 +234,10 @@ TEST_F(FieldRanges, TheGridDialogAndThePaneTakeWhatTheySay) {
                   QApplication::processEvents();
                   auto* directions = d.findChild<hv::widgets::TextField*>(QStringLiteral("txtDirections"));
                   for (const auto& [typed, said] :
-                       {std::pair{"45.5; ", "\u201C45.5\u201D is not a whole number of degrees."},
-                        std::pair{"0; 360; ", "\u201C360\u201D is outside 0 to 359."},
-                        std::pair{"-1; ", "\u201C-1\u201D is outside 0 to 359."}}) {
+                       {std::pair{"45.12345; ", "\u201C45.12345\u201D has more than 4 decimals."},
+                        std::pair{"0; 360; ", "\u201C360\u201D is outside 0 to 359.9999."},
+                        std::pair{"-1; ", "\u201C-1\u201D is outside 0 to 359.9999."},
+                        std::pair{"10; 10.0; ", "\u201C10.0\u201D gives the angle 10 a second time."}}) {
                     SCOPED_TRACE(typed);
                     m.txtDirections.Write(QString::fromUtf8(typed));
                     presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
@@ -230,7 +246,8 @@ TEST_F(FieldRanges, TheGridDialogAndThePaneTakeWhatTheySay) {
                     EXPECT_EQ(finished.count(), 0);
                     EXPECT_TRUE(presenter_.Last<hv::widgets::MessageRequest>().text.contains(
                         QString::fromUtf8(said) +
-                        " Type whole degrees from 0 to 359, each once, separated by \u201C;\u201D."))
+                        " Type angles from 0 to 359.9999 degrees with at most 4 decimals, each once, separated by "
+                        "\u201C;\u201D."))
                         << presenter_.Last<hv::widgets::MessageRequest>().text.toStdString();
                   }
                   (void)directions;
@@ -372,13 +389,14 @@ TEST_F(FieldRanges, TheGroupDialogRefusesAnEmptiedOutreachAsAnEmptiedCoordinate)
 }
 
 // The observer dialog's direction field takes what the directions dialog
-// takes: a 360 or a 45.5 is refused by name and range, never added as the
-// 36 or 45 the field held while it was typed; a whole degree in range is.
+// takes: a 360 or a 45.12345 is refused by name and range, never added as
+// the 36 or 45.1234 the field held while it was typed; a direction in range
+// with its decimals is.
 TEST_F(FieldRanges, TheObserversDirectionFieldRefusesWhatItCannotHold) {
   AnswerNew(QStringLiteral("SUPER"));
   varizove::vedEdiradur& w = Start();
   ASSERT_TRUE(w.CurrentProject());
-  const char* range = "Type a whole number from 0 to 359.";
+  const char* range = "Type a number from 0 to 359.9999 with at most 4 decimals.";
   bool opened = false;
   modal_.Answer(QStringLiteral("frmObserverProperties"), {[&](QDialog& d) {
                   opened = true;
@@ -390,7 +408,7 @@ TEST_F(FieldRanges, TheObserversDirectionFieldRefusesWhatItCannotHold) {
                     return listed;
                   };
                   const QStringList first = entries();
-                  for (const char* typed : {"360", "45.5", "-1", ""}) {
+                  for (const char* typed : {"360", "45.12345", "-1", ""}) {
                     SCOPED_TRACE(typed);
                     TypeOver(dialog.txtDirection, QString::fromUtf8(typed));
                     presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
@@ -399,10 +417,11 @@ TEST_F(FieldRanges, TheObserversDirectionFieldRefusesWhatItCannotHold) {
                               QString::fromStdString(Refused(caption.toStdString().c_str(), typed, range)));
                     EXPECT_EQ(entries(), first);
                   }
-                  TypeOver(dialog.txtDirection, QStringLiteral("45"));
+                  TypeOver(dialog.txtDirection, QStringLiteral("45.5"));
                   dialog.cmdAdd->click();
-                  EXPECT_TRUE(entries().contains(QStringLiteral("45"))) << entries().join(' ').toStdString();
+                  EXPECT_TRUE(entries().contains(QStringLiteral("45.5"))) << entries().join(' ').toStdString();
                   EXPECT_FALSE(entries().contains(QStringLiteral("36")));
+                  EXPECT_FALSE(entries().contains(QStringLiteral("45.1234")));
                   hvtest::SavePicture(d, QStringLiteral("field_ranges_observer_directions.png"));
                   dialog.cmdCancel->click();
                 }});
@@ -606,6 +625,10 @@ class LadderDriver : public EndToEndDriver {
     ASSERT_TRUE(field->isVisibleTo(&d)) << f.name;
     const QString before = field->Text();
     const QString caption = field->Caption();
+    // What the program put there is taken typed back by keys, as itself.
+    TypeOver(field, before);
+    EXPECT_TRUE(field->Accepted()) << f.name << " refuses what it showed: \u201C" << before.toStdString() << "\u201D";
+    EXPECT_EQ(field->Text(), before) << f.name;
     for (const Rung& rung : LadderOf(f.quantity, f.mayBeEmpty)) {
       SCOPED_TRACE(std::string(f.name) + " \u201C" + rung.typed.toStdString() + "\u201D");
       TypeOver(field, rung.typed);

@@ -19,7 +19,10 @@
 #include <functional>
 #include <utility>
 
+#include "controls/browser/browser_model.h"
+#include "controls/browser/browser_values.h"
 #include "engine/core/stream.h"
+#include "engine/core/angles.h"
 #include "engine/geometry/full_observer.h"
 #include "engine/geometry/directions.h"
 #include "engine/geometry/grid.h"
@@ -28,13 +31,18 @@
 #include "platform/widgets/text_field.h"
 #include "layout/program_fixture.h"
 #include "support/shell.h"
+#include "varizove/dialogs/frm_directions.h"
 #include "varizove/dialogs/frm_grid_properties.h"
 #include "varizove/dialogs/frm_group_properties.h"
 #include "varizove/dialogs/frm_observer_properties.h"
 #include "varizove/dialogs/property_dialogs.h"
+#include "varizove/dialogs/refused_texts.h"
+#include "varizove/results/frm_result.h"
 
 namespace endtoend {
 namespace {
+
+using hvtest::TypeOver;
 
 // The scale the engine no longer takes goes into the file as an earlier
 // version wrote it: a scale the engine takes is saved, and its four bytes,
@@ -94,6 +102,17 @@ class StoredValues : public EndToEndDriver {
       if (*pane.Key(i) == QLatin1String(key)) return pane.Value(i)->toString();
     ADD_FAILURE() << "no row " << key;
     return {};
+  }
+
+  // The text row `key` of the pane shows, as it paints it.
+  QString ShownRowText(const char* key) {
+    const hv::browser::BrowserModel& model = W().Hosts().lstProperties().Model();
+    const auto row = model.SearchIndex(QString::fromLatin1(key));
+    if (!row.ok()) {
+      ADD_FAILURE() << "no row " << key;
+      return {};
+    }
+    return hv::browser::DisplayText(model.Row(*row), model.DecimalSeparator());
   }
 
   // The dialog's note on values kept as stored; empty when it shows none.
@@ -186,7 +205,8 @@ TEST_F(StoredValues, OpenShowAndSaveAsStored) {
                   EXPECT_EQ(dialog.txtDirections->text(), QStringLiteral("22.5; 360; "));
                   const QString note = StoredNote(d);
                   EXPECT_TRUE(note.contains(QStringLiteral("Scale of text \u201C0.00\u201D"))) << note.toStdString();
-                  EXPECT_TRUE(note.contains(QStringLiteral("Directions \u201C22.5; 360\u201D"))) << note.toStdString();
+                  // 22.5 can be typed today; only 360 is named.
+                  EXPECT_TRUE(note.contains(QStringLiteral("Directions \u201C360\u201D"))) << note.toStdString();
                   OkUnchanged(d, "stored_values_grid_dialog.png");
                 }});
   Click("ID_PropertiesGrid");
@@ -386,6 +406,8 @@ TEST_F(StoredValues, OkUnchangedSavesTheSameBytes) {
                   }});
     Click(c.tool);
     EXPECT_TRUE(opened);
+    // Nothing changed: the project is not marked so, and closing asks nothing.
+    EXPECT_FALSE(w.CurrentProject()->Changed());
     const QByteArray after = save();
     EXPECT_EQ(after, before) << FirstDifference(before, after);
   }
@@ -530,17 +552,17 @@ TEST_F(StoredValues, OnlyTypedDirectionsAreJudged) {
   Select(FirstKey(QStringLiteral("GRID_")));
   modal_.Answer(QStringLiteral("frmGridProperties"), {[&](QDialog& d) {
                   auto& dialog = static_cast<varizove::FrmGridProperties&>(d);
-                  // A typed 45.5 is refused by name; the stored 22.5 beside it is not.
-                  dialog.Model().txtDirections.Write(QStringLiteral("22.5; 360; 45.5; "));
+                  // A typed 45.12345 is refused by name; the stored 22.5 and 360 beside it are not.
+                  dialog.Model().txtDirections.Write(QStringLiteral("22.5; 360; 45.12345; "));
                   presenter_.AnswerMessage(hv::widgets::MessageAnswer::Ok);
                   QSignalSpy finished(&d, &QDialog::finished);
                   dialog.cmdOk->click();
-                  EXPECT_EQ(finished.count(), 0);
+                  ASSERT_EQ(finished.count(), 0);
                   const QString said = presenter_.Last<hv::widgets::MessageRequest>().text;
-                  EXPECT_TRUE(said.contains(QStringLiteral("\u201C45.5\u201D is not a whole number of degrees.")))
+                  EXPECT_TRUE(said.contains(QStringLiteral("\u201C45.12345\u201D has more than 4 decimals.")))
                       << said.toStdString();
                   EXPECT_FALSE(said.contains(QStringLiteral("22.5"))) << said.toStdString();
-                  // Whole degrees beside the stored ones are written.
+                  // A direction typed beside the stored ones is written.
                   dialog.Model().txtDirections.Write(QStringLiteral("22.5; 90; 360; "));
                   dialog.cmdOk->click();
                   EXPECT_EQ(finished.count(), 1);
@@ -570,6 +592,156 @@ TEST_F(StoredValues, TheReportPrintsStoredDirections) {
   CheckClean();
 }
 
+// Directions typed between whole degrees and at whole degrees that go
+// through radians a step off (10, 70, 100): the engine holds each as the
+// typed degrees, as a single, times its factor.
+const float kTypedDirections[] = {10.0f, 70.0f, 100.0f, 22.5f, 33.3333f, 359.9f, 359.999f};
+const char* const kShownDirections = "10; 70; 100; 22.5; 33.3333; 359.9; 359.999; ";
+
+std::vector<float> RadiansOf(const hv::FullObserver& observer) {
+  std::vector<float> radians;
+  for (std::int32_t i = 0; i < observer.Count(); ++i) radians.push_back(observer.Direction_(i).value());
+  return radians;
+}
+
+// Each direction reads as typed in the pane, the observer dialog, the grid
+// dialog and its directions dialog, the result window's summary and the
+// printed report, with no note of a stored value; "+" of a direction the
+// list holds selects it; an edit of the pane's list keeps the others to
+// the bit.
+TEST_F(StoredValues, DirectionsReadAsTypedEverywhere) {
+  const QString file = ProjectFile("typed directions.lpf");
+  {
+    auto project = StoredDirectionsProject();
+    auto directions = project->Grids()->Item(0).value()->Directions().value();
+    ASSERT_TRUE(directions->RemoveAll().ok());
+    auto observer = project->Observers()->Add().value();
+    ASSERT_TRUE(observer->SetPosition(1, 2, 1.5f).ok());
+    ASSERT_TRUE(observer->Calculation(hv::hvVLForTI, true).ok());
+    ASSERT_TRUE(observer->RemoveAll().ok());
+    for (const float angle : kTypedDirections) {
+      ASSERT_TRUE(directions->Add(angle).ok());
+      ASSERT_TRUE(observer->Add(angle).ok());
+    }
+    ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
+  }
+  AnswerOpen(file);
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject()) << Status().toStdString();
+  const auto observer = w.CurrentProject()->Observers()->Item(0).value();
+  const std::vector<float> stored = RadiansOf(*observer);
+  const QString shown = QString::fromLatin1(kShownDirections);
+  const QStringList entries = shown.split(QStringLiteral("; "), Qt::SkipEmptyParts);
+
+  // The panes.
+  Select(FirstKey(QStringLiteral("GRID_")));
+  EXPECT_EQ(RowText("DVALUES").simplified(), shown.simplified());
+  Select(FirstKey(QStringLiteral("OBSERVER_")));
+  EXPECT_EQ(RowText("DVALUES").simplified(), shown.simplified());
+
+  // The observer dialog: as typed, no note; "+" of 10 and of 359.999
+  // selects the entry the list holds; Ok with nothing changed writes nothing.
+  bool opened = false;
+  modal_.Answer(QStringLiteral("frmObserverProperties"), {[&](QDialog& d) {
+                  opened = true;
+                  auto& dialog = static_cast<varizove::frmObserverProperties&>(d);
+                  EXPECT_EQ(dialog.Directions().Entries(), entries);
+                  EXPECT_EQ(StoredNote(d), QString());
+                  // A selected entry goes into the value field as the list shows it.
+                  for (int row = 0; row < entries.size(); ++row) {
+                    dialog.lstDirections->setCurrentRow(row);
+                    EXPECT_EQ(dialog.txtDirection->text(), entries.at(row));
+                  }
+                  for (const auto& [typed, row] : {std::pair{"10", 0}, std::pair{"359.999", 6}, std::pair{"22.50", 3}}) {
+                    SCOPED_TRACE(typed);
+                    TypeOver(dialog.txtDirection, QString::fromLatin1(typed));
+                    dialog.cmdAdd->click();
+                    EXPECT_EQ(dialog.Directions().Entries(), entries);
+                    EXPECT_EQ(dialog.lstDirections->currentRow(), row);
+                  }
+                  hvtest::SavePicture(d, QStringLiteral("typed_directions_observer.png"));
+                  const std::size_t said = presenter_.Requests().size();
+                  QSignalSpy finished(&d, &QDialog::finished);
+                  dialog.cmdOk->click();
+                  EXPECT_EQ(finished.count(), 1);
+                  EXPECT_EQ(presenter_.Requests().size(), said) << "Ok said something";
+                  if (finished.count() == 0) dialog.cmdCancel->click();
+                }});
+  Click("ID_PropertiesObserver");
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(RadiansOf(*observer), stored);
+
+  // The grid dialog and its directions dialog.
+  Select(FirstKey(QStringLiteral("GRID_")));
+  opened = false;
+  modal_.Answer(QStringLiteral("frmGridProperties"), {[&](QDialog& d) {
+                  opened = true;
+                  auto& dialog = static_cast<varizove::FrmGridProperties&>(d);
+                  EXPECT_EQ(dialog.txtDirections->text(), shown);
+                  EXPECT_EQ(StoredNote(d), QString());
+                  modal_.Answer(QStringLiteral("frmDirections"), {[&](QDialog& directions) {
+                                  auto& list = static_cast<varizove::FrmDirections&>(directions);
+                                  EXPECT_EQ(list.List().Entries(), entries);
+                                  for (int row = 0; row < entries.size(); ++row) {
+                                    list.lstDirections->setCurrentRow(row);
+                                    EXPECT_EQ(list.txtDirectionField->text(), entries.at(row));
+                                  }
+                                  TypeOver(list.txtDirectionField, QStringLiteral("100"));
+                                  list.cmdAdd->click();
+                                  EXPECT_EQ(list.List().Entries(), entries);
+                                  EXPECT_EQ(list.List().Selected(), 2);
+                                  hvtest::SavePicture(directions, QStringLiteral("typed_directions_list.png"));
+                                  list.cmdOk->click();
+                                }});
+                  // The grid dialog stands aside while the directions are
+                  // edited and is shown again after.
+                  modal_.Answer(QStringLiteral("frmGridProperties"), {[&](QDialog& again) {
+                                  EXPECT_EQ(static_cast<varizove::FrmGridProperties&>(again).txtDirections->text(),
+                                            shown);
+                                  OkUnchanged(again, "typed_directions_grid.png");
+                                }});
+                  dialog.cmdDirections->click();
+                }});
+  Click("ID_PropertiesGrid");
+  EXPECT_TRUE(opened);
+
+  // The summary of the semi-cylindrical values, direction by direction.
+  Click("ID_ResultView");
+  ASSERT_EQ(W().Mode(), 2) << Status().toStdString();
+  Select(QStringLiteral("PRJ"));
+  const QString summary = w.Children().result->txtSummary()->toPlainText();
+  for (const QString& entry : entries)
+    EXPECT_TRUE(summary.contains(QStringLiteral("(%1\u00B0)").arg(entry))) << entry.toStdString() << "\n"
+                                                                          << summary.toStdString();
+  EXPECT_FALSE(summary.contains(QStringLiteral("9.999999"))) << summary.toStdString();
+  Click("ID_DesignView");
+
+  // The printed report.
+  const QString pdf = ExportReportPdf("typed directions.pdf");
+  const QString text = QString::fromStdString(hvtest::Shell("pdftotext '" + pdf.toStdString() + "' - 2>/dev/null").out);
+  EXPECT_TRUE(text.simplified().contains(shown.simplified())) << text.toStdString();
+  Click("ID_DesignView");
+
+  // The pane's list with one direction added through its button's
+  // directions dialog: the others keep their radians.
+  Select(FirstKey(QStringLiteral("OBSERVER_")));
+  modal_.Answer(QStringLiteral("frmDirections"), {[&](QDialog& directions) {
+                  auto& list = static_cast<varizove::FrmDirections&>(directions);
+                  EXPECT_EQ(list.List().Entries(), entries);
+                  TypeOver(list.txtDirectionField, QStringLiteral("45"));
+                  list.cmdAdd->click();
+                  list.cmdOk->click();
+                }});
+  QString button = QStringLiteral("DVALUES");
+  emit w.Hosts().lstProperties().ButtonClick(0, button);
+  QApplication::processEvents();
+  // 45 goes before the first greater entry, 70.
+  std::vector<float> edited = stored;
+  edited.insert(edited.begin() + 1, 45.0f * hv::kDegreesToRadians);
+  EXPECT_EQ(RadiansOf(*w.CurrentProject()->Observers()->Item(0).value()), edited);
+  CheckClean();
+}
+
 // The table of values an earlier version or the engine's interface stored
 // that today's fields no longer take, or that hold more decimals than a
 // field shows: each dialog shows the value as stored, names it when it lies
@@ -583,12 +755,16 @@ struct KeptAsStored {
   const char* note;  // a part of the stored-value note; none when it says nothing
   // What the dialog shows of the value, checked before Ok.
   std::function<void(QDialog&)> shows;
+  // Rows of the node's pane, each with the dialog's field that shows the
+  // same value: the texts are the same.
+  std::vector<std::pair<const char*, const char*>> paneAsDialog = {};
 };
 
 // An observer looking at 22.5, 33.3333 and 360 degrees; grids of a spacing of
 // 0.0005 m, of a road surface of Qo 0 with and without its table, and of a
-// count of 0 in each row of each arrangement; the group's file luminaire
-// keeps the engine's ID 0.
+// count of 0 in each row of each arrangement; a luminance grid whose road
+// table holds its own Qo of 0.07 beside the Qo used, looking at 10, 70 and
+// 100 degrees; the group's file luminaire keeps the engine's ID 0.
 void WriteKeptAsStoredProject(const QString& file) {
   auto project = StoredDirectionsProject();
   auto observer = project->Observers()->Add().value();
@@ -621,6 +797,16 @@ void WriteKeptAsStoredProject(const QString& file) {
   grid(hv::hvRectangularGrid, 3, 0, 1);  // GRID_5
   grid(hv::hvPolarGrid, 0, 4, 1);        // GRID_6
   grid(hv::hvPolarGrid, 3, 0, 1);        // GRID_7
+  auto road = grid(hv::hvRectangularGrid, 3, 3, 1);  // GRID_8
+  ASSERT_TRUE(road->Calculation(hv::hvLuminance, true).ok());
+  auto surface = road->RoadSurface().value();
+  ASSERT_TRUE(surface->Number(u"RT7").ok());
+  ASSERT_TRUE(surface->QoByDefault(0.07f).ok());
+  ASSERT_TRUE(surface->Qo(0.08f).ok());
+  ASSERT_TRUE(road->Calculation(hv::hvHemiCylindric, true).ok());
+  auto directions = road->Directions().value();
+  ASSERT_TRUE(directions->RemoveAll().ok());
+  for (const float angle : {10.0f, 70.0f, 100.0f}) ASSERT_TRUE(directions->Add(angle).ok());
   ASSERT_TRUE(project->Save(hv::hvCompoundProjectFileFormat, hv::Text(file.toStdU16String())).ok());
 }
 
@@ -639,13 +825,13 @@ TEST_F(StoredValues, EveryDialogShowsAndKeepsWhatTheFileHolds) {
   };
   const KeptAsStored cases[] = {
       {"observer's directions", "OBSERVER_1", "frmObserverProperties", "ID_PropertiesObserver",
-       "Directions \u201C22.5; 33.3333; 360\u201D",
+       "Directions \u201C360\u201D",
        [](QDialog& d) {
          auto& dialog = static_cast<varizove::frmObserverProperties&>(d);
          EXPECT_EQ(dialog.Directions().Entries(), (QStringList{"22.5", "33.3333", "360"}));
        }},
       {"spacing of 0.0005", "GRID_2", "frmGridProperties", "ID_PropertiesGrid", "Spacing X \u201C0.0005\u201D",
-       shown("Spacing X", "0.0005")},
+       shown("Spacing X", "0.0005"), {{"SPACEX", "Spacing X"}, {"SPACEY", "Spacing Y"}}},
       {"Qo of 0 with its table", "GRID_3", "frmGridProperties", "ID_PropertiesGrid", "Qo \u201C0.000\u201D",
        shown("Qo", "0.000")},
       // Qo 0 stands for none while no table is chosen.
@@ -654,11 +840,21 @@ TEST_F(StoredValues, EveryDialogShowsAndKeepsWhatTheFileHolds) {
        shown("Count Y", "0")},
       {"polar count X of 0", "GRID_6", "frmGridProperties", "ID_PropertiesGrid", "\u201C0\u201D", nullptr},
       {"polar count Y of 0", "GRID_7", "frmGridProperties", "ID_PropertiesGrid", "\u201C0\u201D", nullptr},
+      // The road table's own Qo stays as stored beside the Qo the grid
+      // uses, and directions read as typed.
+      {"luminance grid with its table's own Qo", "GRID_8", "frmGridProperties", "ID_PropertiesGrid", nullptr,
+       [](QDialog& d) {
+         EXPECT_EQ(FieldText(d, "Qo"), QStringLiteral("0.080"));
+         EXPECT_EQ(static_cast<varizove::FrmGridProperties&>(d).txtDirections->text(), QStringLiteral("10; 70; 100; "));
+       },
+       {{"QO", "Qo"}}},
       // The file luminaire the engine made keeps its ID 0: the browser shows it.
       {"file luminaire of ID 0", "GRP_1#1", "frmGroupProperties", "ID_PropertiesGroup", nullptr,
-       [](QDialog& d) {
+       [this](QDialog& d) {
          auto& browser = *static_cast<varizove::FrmGroupProperties&>(d).hvMatrix;
          EXPECT_TRUE(browser.findChild<QLineEdit*>(QStringLiteral("txtFile"))->text().endsWith(QStringLiteral("iso250.mat")));
+         // The pane names the file as the dialog does.
+         EXPECT_EQ(RowText("FILENAME"), browser.findChild<QLineEdit*>(QStringLiteral("txtFile"))->text());
          EXPECT_EQ(browser.findChild<QLineEdit*>(QStringLiteral("txtFlux"))->text(), QStringLiteral("12.000"));
          EXPECT_EQ(browser.findChild<QLineEdit*>(QStringLiteral("txtMF"))->text(), QStringLiteral("0.80"));
        }},
@@ -679,6 +875,8 @@ TEST_F(StoredValues, EveryDialogShowsAndKeepsWhatTheFileHolds) {
     bool opened = false;
     modal_.Answer(QString::fromLatin1(c.form), {[&](QDialog& d) {
                     opened = true;
+                    for (const auto& [row, caption] : c.paneAsDialog)
+                      EXPECT_EQ(ShownRowText(row), FieldText(d, caption)) << row;
                     const QString note = StoredNote(d);
                     if (c.note) {
                       EXPECT_TRUE(note.contains(QString::fromUtf8(c.note))) << note.toStdString();
@@ -699,6 +897,8 @@ TEST_F(StoredValues, EveryDialogShowsAndKeepsWhatTheFileHolds) {
                   }});
     Click(c.tool);
     EXPECT_TRUE(opened);
+    // Nothing changed: the project is not marked so, and closing asks nothing.
+    EXPECT_FALSE(w.CurrentProject()->Changed());
     const QByteArray after = save();
     EXPECT_EQ(after, before) << FirstDifference(before, after);
   }

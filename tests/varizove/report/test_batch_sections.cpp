@@ -311,15 +311,21 @@ TEST_F(ConstraintSection, RowsOfEachStandardCloseUpWithoutChaining) {
   }
 }
 
-TEST_F(ConstraintSection, ValuesPrintWithTheirPrecisionAndABlank) {
+// A requirement prints as it was typed, uniformities in percent: with the
+// settings' decimals of its quantity, or with its own where it has more, so
+// that a typed 7.5 lx or 0.35 % does not print as the 8 or 0.4 the search
+// did not compare with.
+TEST_F(ConstraintSection, ValuesPrintAsTypedWithTheirPrecisionAndABlank) {
   for (const auto& [code, decimals] : {std::pair{hvPrecisionIL, 0}, std::pair{hvPrecisionLU, 2},
                                        std::pair{hvPrecisionPE, 2}, std::pair{hvPrecisionTI, 0},
                                        std::pair{hvPrecisionHS, 1}, std::pair{hvPrecisionHC, 2}})
     Check(settings().Precision(code, decimals));
   MakeConstraint(hvCEN2004Standard, true);
-  Check(constraint->EMin(7.5f));  // half away from zero
+  Check(constraint->EMin(7.5f));
   Check(constraint->LAve(1.25f));
-  Check(constraint->Uo(0.4f));
+  Check(constraint->EUo(0.35f));
+  Check(constraint->Uo(40.0f));
+  Check(constraint->Ul(67.125f));
   Check(constraint->TI(10.0f));
   Check(constraint->SEMin(3.25f));
   Check(constraint->CEAve(2.0f));
@@ -330,9 +336,10 @@ TEST_F(ConstraintSection, ValuesPrintWithTheirPrecisionAndABlank) {
   auto document = Run(kStandardBatch3);
   ASSERT_EQ(Errors(*document), "");
   const std::map<QString, QString> printed = {
-      {"txtEMin", "8 "},       {"txtLAve", "1.25 "},    {"txtUo", "0.40 "},    {"txtTI", "10 "},
-      {"txtEhsMin", "3.3 "},   {"txtEscAve", "2.00 "},  {"txtHSLAve", "0.75 "}, {"txtHSTI", "15 "},
-      {"txtTolTI", "10 "},     {"txtTolHSLAve", "5 "},  {"txtEAve", ""},       {"txtEVMin", ""},
+      {"txtEMin", "7.5 "},     {"txtLAve", "1.25 "},    {"txtEUo", "0.35 "},   {"txtUo", "40.00 "},
+      {"txtUl", "67.125 "},    {"txtTI", "10 "},        {"txtEhsMin", "3.25 "}, {"txtEscAve", "2.00 "},
+      {"txtHSLAve", "0.75 "},  {"txtHSTI", "15 "},      {"txtTolTI", "10 "},   {"txtTolHSLAve", "5 "},
+      {"txtEAve", ""},         {"txtEVMin", ""},
       {"lblEMin", "EMin :"},   {"lblHSLAve", "LAve :"}, {"lblTolerence2", "Tolerance :"},
       {"lblPercent", "%"},     {"lblHS", "Hard shoulder"}, {"lblCategory", "Category :"}};
   for (const auto& [name, text] : printed) {
@@ -367,7 +374,7 @@ TEST_F(ConstraintSection, ValuesPrintWithTheirPrecisionAndABlank) {
 TEST_F(ConstraintSection, PageOfACEN2004ConstraintWithAHardShoulder) {
   MakeConstraint(hvCEN2004Standard, true);
   Check(constraint->LAve(1.5f));
-  Check(constraint->Uo(0.4f));
+  Check(constraint->Uo(40.0f));
   Check(constraint->VEMin(5.0f));
   Check(constraint->LAve2(0.75f));
   Check(constraint->ToleranceUo(10));

@@ -263,36 +263,26 @@ TEST_F(ProjectSections, AFailingReadEndsItsRowAndIndexesThatAreGoneAreRefused) {
 
 // No printout writes a number with the plain single's text, seven digits of
 // whatever the engine gave back: a direction kept in radians prints
-// 9.999999 that way. Each call in the printouts' sources names the decimals
-// of the field the value was typed in.
-TEST(PrintedFigures, EverySingleTextOfAPrintoutNamesItsDecimals) {
+// 9.999999 that way. The printouts write directions through the one text
+// every window shows them with, and no figure through the plain text.
+TEST(PrintedFigures, NoPrintoutWritesAPlainSinglesText) {
   const std::filesystem::path root = std::filesystem::path(HV_TEST_DATA).parent_path().parent_path();
   QStringList plain;
-  int calls = 0;
+  int directions = 0;
   for (const char* folder : {"varizove/report", "varizove/lifecycle/printouts", "catalog/keeper"})
     for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
       if (entry.path().extension() != ".cpp") continue;
       QFile file(QString::fromStdString(entry.path().string()));
       ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << entry.path();
       const QString source = QString::fromUtf8(file.readAll());
+      directions += static_cast<int>(source.count(QStringLiteral("DirectionFigure(")));
       const QString call = QStringLiteral("SingleText(");
       for (qsizetype at = source.indexOf(call); at >= 0; at = source.indexOf(call, at + 1)) {
         if (at > 0 && (source.at(at - 1).isLetterOrNumber() || source.at(at - 1) == QLatin1Char('_'))) continue;
-        ++calls;
-        // A comma outside the inner brackets: a second argument.
-        int depth = 0;
-        bool second = false;
-        for (qsizetype i = at + call.size(); i < source.size() && depth >= 0; ++i) {
-          const QChar c = source.at(i);
-          if (c == QLatin1Char('(')) ++depth;
-          else if (c == QLatin1Char(')')) --depth;
-          else if (c == QLatin1Char(',') && depth == 0) second = true;
-        }
-        if (!second)
-          plain << QStringLiteral("%1:%2").arg(QString::fromStdString(entry.path().filename().string())).arg(source.left(at).count(QLatin1Char('\n')) + 1);
+        plain << QStringLiteral("%1:%2").arg(QString::fromStdString(entry.path().filename().string())).arg(source.left(at).count(QLatin1Char('\n')) + 1);
       }
     }
-  EXPECT_GT(calls, 0) << "the printouts write their angles through SingleText";
+  EXPECT_GT(directions, 0) << "the printouts write their directions through DirectionFigure";
   EXPECT_TRUE(plain.isEmpty()) << plain.join(QStringLiteral(", ")).toStdString();
 }
 

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "engine/hvcompute.h"
 #include "engine/settings_fixture.h"
+#include "engine/standards/constraint.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/image_list.h"
@@ -102,6 +104,7 @@ class SolutionPrintout : public TextLibraries {
     Check(batch_->Heights()->Set(8, 10, 1));
     Check(batch_->Overhangs()->Set(-1, 0, 1));
     Check(batch_->Inclinations()->Set(0, 0, 0));
+    if (requirements_) requirements_(*batch_->Constraint());
     Check(batch_->Calculate());
   }
 
@@ -133,6 +136,8 @@ class SolutionPrintout : public TextLibraries {
   }
 
   hvtest::SettingsScope scope_;
+  // What the search's constraint requires, set before it runs; none: nothing.
+  std::function<void(hv::Constraint&)> requirements_;
   std::shared_ptr<hv::StandardBatch> batch_;
   hv::widgets::ImageList images_;
   hv::widgets::SpreadModel grid_;
@@ -252,6 +257,64 @@ TEST_F(SolutionPrintout, EveryPageIsLaidOutForAReaderInEachLanguage) {
                           .save(folder + QLatin1Char('/') + page + QStringLiteral(".png")));
         }
       }
+    }
+  }
+}
+
+// Requirements typed with three decimals print as typed in the constraint's
+// section, not at the settings' precision; the figures compared with them
+// print a decimal finer still, and every column of every list keeps apart
+// from its neighbours on every page, in a long language too.
+TEST_F(SolutionPrintout, RequirementsOfThreeDecimalsPrintAsTypedAndNoFigureRunsIntoAnother) {
+  requirements_ = [](hv::Constraint& c) {
+    Check(c.Applicable(true));
+    Check(c.Uo(hv::Variant(20.125f)));
+    Check(c.Ul(hv::Variant(20.125f)));
+    Check(c.EUo(hv::Variant(10.125f)));
+    Check(c.SR(hv::Variant(0.125f)));
+  };
+  values_.settings.ViewSR = true;
+  const struct {
+    const char* name;
+    hvStandardType type;
+    float lastSpacing;
+    const QString& list;
+    const char* uniformity;  // a list's column compared with a requirement
+  } searches[] = {
+      {"CEN", hvCEN2004Standard, 43, kSolutionsCEN1, "txtUl1"},
+      {"CIE", hvCIE30_2Standard, 31, kSolutionsCIE, "txtUo"},
+      {"BS2", hvBS2Standard, 31, kSolutionsBS2, "txtUl"},
+      {"BS10", hvBS10Standard, 31, kSolutionsBS10, "txtUo"},
+  };
+  for (const auto& search : searches) {
+    SCOPED_TRACE(search.name);
+    Search(search.type, search.lastSpacing);
+    SortByLuminance();
+    for (const char* language : {"UK", "HU"}) {
+      SCOPED_TRACE(language);
+      ASSERT_TRUE(mdlGlobal::CreateReportLanguage(language, HV_BIN_DIR).ok());
+      const auto master = lifecycle::BuildSolutionPrintout(*batch_, Sections(), values_);
+      const auto document = report::RunReport(*master);
+      EXPECT_TRUE(document->errors.empty());
+      // The requirement as typed, whatever the settings' precision.
+      EXPECT_TRUE(TextsOf(*document, "txtUo", kStandardBatch3).contains(QStringLiteral("20.125 ")))
+          << TextsOf(*document, "txtUo", kStandardBatch3).join(QLatin1Char('|')).toStdString();
+      // The figures four decimals long: 20.125 is read against 20.1249 and 20.1251.
+      const QStringList figures = TextsOf(*document, search.uniformity, search.list);
+      ASSERT_FALSE(figures.isEmpty());
+      for (const QString& figure : figures)
+        EXPECT_EQ(figure.size() - figure.indexOf(QLatin1Char('.')) - 1, 4) << figure.toStdString();
+      for (std::size_t n = 0; n < document->pages.size(); ++n) {
+        const QStringList findings = hvtest::layout::PageFindings(document->pages[n]);
+        EXPECT_TRUE(findings.isEmpty()) << "page " << n + 1 << ":\n" << findings.join(QLatin1Char('\n')).toStdString();
+      }
+      const std::set<int> pages = PagesOf(*document, "txtSpace", search.list);
+      ASSERT_FALSE(pages.empty());
+      const QString folder = QString::fromStdString(hvtest::PictureFile("report-pages"));
+      QDir().mkpath(folder);
+      EXPECT_TRUE(report::PageImage(document->pages[static_cast<std::size_t>(*pages.begin())], document->pageSize, 96)
+                      .save(folder + QStringLiteral("/solutions-3-decimals-%1-%2.png")
+                                         .arg(QLatin1String(search.name), QLatin1String(language))));
     }
   }
 }

@@ -212,7 +212,7 @@ TEST_F(ObserverSheet, ResultsPerDirectionOnlyForComputedCodesWithTheirPrecisions
   ASSERT_TRUE(mdlObserver::FillObserverResults(browser, host, *observer, 2, 1).ok());
   ExpectRows(model, {
                         {"RESULT", 1, "Result", "", hvStatic, hvNone, 0, true, true},
-                        {"DIRECTIONS0", 3, "Direction (45)", "", hvStatic, hvNone, 0, true, true},
+                        {"DIRECTIONS0", 3, "Direction (45.4)", "", hvStatic, hvNone, 0, true, true},
                         {"VL0", 4, "VL", "0.123", hvStatic, hvNone, 0, true, true},
                         {"TI0", 4, "TI", "7.3", hvStatic, hvNone, 0, true, true},
                         {"DIRECTIONS1", 3, "Direction (180)", "", hvStatic, hvNone, 0, true, true},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/angles.h"
 #include "tests/varizove/sheets/recording_host.h"
 #include "varizove/sheets/sheet_rows.h"
 
@@ -112,20 +113,29 @@ TEST_F(Conversions, ARefusedEditNamesItsRowAndItsRange) {
   EXPECT_EQ(host.Last().text, QString());
 }
 
-// Each angle as stored, never rounded to a whole degree that the list
-// would then write back in its place.
-TEST(Directions, StoredDegreesAsStoredEachFollowedBySemicolon) {
-  EXPECT_EQ(DirectionsText({0, 90, 180}), "0; 90; 180; ");
-  EXPECT_EQ(DirectionsText({0, 90}, true), " 0;  90; ");
-  EXPECT_EQ(DirectionsText({12.6f}), "12.6; ");
-  EXPECT_EQ(DirectionsText({22.5f, 23.5f, -0.4f}), "22.5; 23.5; -0.4; ");
+// The radians the engine holds for a direction typed in degrees.
+float Radians(float degrees) { return degrees * hv::kDegreesToRadians; }
+std::vector<float> Radians(std::initializer_list<float> degrees) {
+  std::vector<float> radians;
+  for (const float d : degrees) radians.push_back(Radians(d));
+  return radians;
+}
+
+// Each direction as typed, never rounded to a whole degree that the list
+// would then write back in its place, nor to a 9.999999 of its radians.
+TEST(Directions, StoredDirectionsAsTypedEachFollowedBySemicolon) {
+  EXPECT_EQ(DirectionsText(Radians({0, 90, 180})), "0; 90; 180; ");
+  EXPECT_EQ(DirectionsText(Radians({0, 90}), true), " 0;  90; ");
+  EXPECT_EQ(DirectionsText(Radians({12.6f})), "12.6; ");
+  EXPECT_EQ(DirectionsText(Radians({22.5f, 23.5f, -0.4f})), "22.5; 23.5; -0.4; ");
+  EXPECT_EQ(DirectionsText(Radians({10, 70, 100, 33.3333f})), "10; 70; 100; 33.3333; ");
   EXPECT_EQ(DirectionsText({}), "");
 }
 
 TEST(Directions, ReadingTakesEachPieceBetweenTheSemicolons) {
   const struct {
     const char* text;
-    std::vector<float> want;
+    std::vector<float> want;  // degrees
   } cases[] = {{"10; 20; 30;", {10, 20, 30}},
                // A last entry without its ";" counts too.
                {"10; 20; 30", {10, 20, 30}},
@@ -137,7 +147,9 @@ TEST(Directions, ReadingTakesEachPieceBetweenTheSemicolons) {
   for (const auto& c : cases) {
     auto r = ParseDirections(c.text, '.');
     ASSERT_TRUE(r.ok()) << c.text;
-    EXPECT_EQ(*r, c.want) << c.text;
+    std::vector<float> want;
+    for (const float d : c.want) want.push_back(Radians(d));
+    EXPECT_EQ(*r, want) << c.text;
   }
   EXPECT_FALSE(ParseDirections("10; x; 30;", '.').ok());
   EXPECT_FALSE(ParseDirections("10;;", '.').ok());
@@ -145,7 +157,7 @@ TEST(Directions, ReadingTakesEachPieceBetweenTheSemicolons) {
   EXPECT_FALSE(ParseDirections(";", '.').ok());
   auto comma = ParseDirections("1,5;", ',');
   ASSERT_TRUE(comma.ok());
-  EXPECT_EQ(*comma, std::vector<float>{1.5f});
+  EXPECT_EQ(*comma, std::vector<float>{Radians(1.5f)});
 }
 
 TEST(Figures, FollowTheDisplayRuleWithTheGivenSeparator) {
