@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWhatsThis>
+#include <QDebug>
 
 #include <algorithm>
 #include <vector>
@@ -37,6 +38,9 @@ struct HelpState {
   // one window, it takes its room again beside the next.
   QSize wanted;
   QSize placed;  // the size the placing gave it
+  // Placed, and not yet seen in the frame the window manager gives it: the
+  // placing only guessed that frame's borders.
+  bool framing = false;
   // The windows that made room for the help (narrowed, or moved aside), as
   // they were before: they take their room back when the help closes.
   struct Room {
@@ -143,6 +147,23 @@ bool ModalWatch::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+// The help placed with a guess of its frame, seen in the frame the window
+// manager gave it: what of it reaches past the room the desktop leaves
+// (over a panel, off the screen) is cut off, the rest stays where it was
+// placed, clear of the window it stands by.
+void KeepFrameInside(QWidget& help) {
+  if (qEnvironmentVariableIsSet("HV_DEBUG_HELP")) qWarning() << "KeepFrameInside" << State().framing << FramedGeometry(help) << help.geometry();
+  if (!State().framing || !help.isVisible() || !help.screen()) return;
+  const QRect frame = FramedGeometry(help), inside = help.geometry();
+  if (frame == inside) return;  // not framed yet, or no window manager frames it
+  State().framing = false;
+  const QRect kept = frame.intersected(DesktopArea(*help.screen()));
+  if (kept == frame || kept.isEmpty()) return;
+  State().placed = inside.size() - (frame.size() - kept.size());
+  help.resize(State().placed);
+  help.move(kept.topLeft());
+}
+
 // Closing the help window gives the keys back to the window it stood by.
 // The toolkit hands them to the help window's owner (the main window), which
 // a modal dialog blocks: Escape and Enter would go nowhere, and the window
@@ -154,9 +175,26 @@ class HandBack : public QObject {
   // through the help's own pointer, which must not be read as a help window
   // while the window is being destroyed (its hide comes then too).
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // The window manager frames a window before it maps it: the window's
+    // first exposure comes in its frame, which may leave its place as it was.
+    if (watched->isWindowType()) {
+      if (event->type() == QEvent::Expose && State().framing) {
+        auto* help = static_cast<QWidget*>(parent());
+        QTimer::singleShot(0, help, [help] { KeepFrameInside(*help); });
+      }
+      return false;
+    }
     if (watched != parent()) return false;
+    auto* help = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::Resize && static_cast<QResizeEvent*>(event)->size() != State().placed)
       State().wanted = static_cast<QResizeEvent*>(event)->size();
+    if (event->type() == QEvent::Show && help->windowHandle()) {
+      help->windowHandle()->removeEventFilter(this);
+      help->windowHandle()->installEventFilter(this);
+    }
+    if (State().framing &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+      QTimer::singleShot(0, help, [help] { KeepFrameInside(*help); });
     if (event->type() != QEvent::Hide || State().restanding) return false;
     GiveRoomBack();
     const QPointer<QWidget> anchor = Anchor();
@@ -208,10 +246,10 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
   // A help not shown yet has no frame of its own: the window manager frames
   // it as it framed the dialog it stands by, one of its kind (the main
   // window, filling the screen, may show no borders at all).
-  const QMargins frame = WindowFrame(help.isVisible() || &anchor == State().owner ? help : anchor);
+  const QMargins frame = WindowFrame(help);
   const int across = frame.left() + frame.right();
   const int down = frame.top() + frame.bottom();
-  QRect by = anchor.frameGeometry();
+  QRect by = FramedGeometry(anchor);
   int width = std::min(State().wanted.width(), room.width() - across);
   int height = std::min(State().wanted.height(), room.height() - down);
   const int leftRoom = by.left() - room.left();
@@ -232,17 +270,19 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
     const int inner = outer - (by.width() - anchor.width());
     const int least = std::max(anchor.minimumWidth(), anchor.minimumSizeHint().width());
     if (!narrowed && least <= inner && anchor.width() > inner) anchor.resize(inner, anchor.height());
-    by = anchor.frameGeometry();
+    by = FramedGeometry(anchor);
     both = room.width() - by.width() - across;
   }
   if (dialog && side < kHelpWidth && both > side && both >= kNarrowestHelp) {
     // The dialog steps aside, to the edge away from the help.
     LendRoom(anchor);
     anchor.move(right ? room.left() : room.right() + 1 - by.width(), by.top());
-    by = anchor.frameGeometry();
+    by = FramedGeometry(anchor);
     side = (right ? room.right() - by.right() : by.left() - room.left()) - across;
   }
   QPoint at;
+  if (qEnvironmentVariableIsSet("HV_DEBUG_HELP"))
+    qWarning() << "PlaceBeside room" << room << "frame" << frame << "by" << by << "anchor" << anchor.geometry() << "min" << anchor.minimumSizeHint() << "side" << side << "both" << both << "prop" << anchor.property("hvWidthAtMost") << anchor.objectName() << anchor.isVisible() << anchor.pos();
   if (side >= kNarrowestHelp || !dialog) {
     width = std::min(width, dialog ? side : std::max(side, kHelpWidth));
     const int outer = width + across;
@@ -265,8 +305,10 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
   help.resize(State().placed);
   // A window whose frame shows is moved by its frame; one not yet framed by
   // its inside, below the title bar it will get.
-  const bool framed = help.frameGeometry() != help.geometry();
+  const bool framed = ShownFrame(help) != QMargins();
   help.move(framed ? at : at + QPoint(frame.left(), frame.top()));
+  State().framing = true;
+  KeepFrameInside(help);
 }
 
 hv::widgets::HelpWindow& Window(const QString& folder) {

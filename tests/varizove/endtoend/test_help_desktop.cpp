@@ -130,7 +130,7 @@ TEST_P(HelpOnTheDesktopIn, TheGroupDialogTakesItsRoomBackWhenTheHelpCloses) {
   EXPECT_TRUE(asked);
 }
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_Languages, HelpOnTheDesktopIn, ::testing::Values("UK", "DE", "HU", "Fr"),
+INSTANTIATE_TEST_SUITE_P(Languages, HelpOnTheDesktopIn, ::testing::Values("UK", "DE", "HU", "Fr"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A modal window opened while the help is open, the help moved where the
