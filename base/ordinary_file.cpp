@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <new>
 #include <utility>
@@ -169,5 +170,14 @@ FileRefusal ReadOrdinaryFile(const std::filesystem::path& path, std::uint64_t ma
   bytes.clear();
   return ReadWhole(OrdinaryFile::Open(path, maxBytes), maxBytes, bytes);
 }
+
+namespace {
+std::atomic<std::uint64_t> projectBound{kMaxProjectBytes};
+}  // namespace
+
+std::uint64_t MaxProjectBytes() { return projectBound.load(std::memory_order_relaxed); }
+
+ScopedProjectBound::ScopedProjectBound(std::uint64_t bytes) : previous_(projectBound.exchange(bytes)) {}
+ScopedProjectBound::~ScopedProjectBound() { projectBound.store(previous_); }
 
 }  // namespace hv

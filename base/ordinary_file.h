@@ -47,8 +47,23 @@ inline constexpr std::uint64_t kMaxCatalogueBytes = 256 * kMiB;
 inline constexpr std::uint64_t kMaxTextCatalogueBytes = 64 * kMiB;
 inline constexpr std::uint64_t kMaxDocumentBytes = 256 * kMiB;
 // A project, a search or a constraint file is read whole: it holds its
-// objects and their calculated values, a large one tens of megabytes.
+// objects and their calculated values, a large one tens of megabytes. The
+// same bound stops a save: no file is written that could not be read again.
 inline constexpr std::uint64_t kMaxProjectBytes = 512 * kMiB;
+// The bound in force: kMaxProjectBytes, or what a test set in its place.
+std::uint64_t MaxProjectBytes();
+// Sets the project bound for its lifetime, so that a test reaches it with a
+// small file.
+class ScopedProjectBound {
+ public:
+  explicit ScopedProjectBound(std::uint64_t bytes);
+  ~ScopedProjectBound();
+  ScopedProjectBound(const ScopedProjectBound&) = delete;
+  ScopedProjectBound& operator=(const ScopedProjectBound&) = delete;
+
+ private:
+  std::uint64_t previous_;
+};
 // No bound: a file read in place, a page at a time (a catalogue the
 // database opens), whose kind alone is looked at.
 inline constexpr std::uint64_t kAnySize = ~std::uint64_t{0};

@@ -94,6 +94,29 @@ class FdSink final : public Sink {
   std::vector<std::uint8_t> buffer_;
 };
 
+// The open file itself, read where the parse asks.
+class FdSource final : public Source {
+ public:
+  FdSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  std::uint64_t Size() const override { return size_; }
+  Status Read(std::uint64_t offset, std::uint8_t* out, std::size_t n) const override {
+    std::size_t done = 0;
+    while (done < n) {
+      const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (got < 0) return Code::STG_E_READFAULT;
+      // The file shrank since it was looked at: it ends inside what it says it holds.
+      if (got == 0) return Code::STG_E_DOCFILECORRUPT;
+      done += static_cast<std::size_t>(got);
+    }
+    return Status();
+  }
+
+ private:
+  int fd_;
+  std::uint64_t size_;
+};
+
 // Counts what a file would take.
 class CountingSink final : public Sink {
  public:
@@ -151,17 +174,47 @@ CompoundFile::CompoundFile(CompoundFile&&) noexcept = default;
 CompoundFile& CompoundFile::operator=(CompoundFile&&) noexcept = default;
 CompoundFile::~CompoundFile() = default;
 
-Result<CompoundFile> CompoundFile::Open(const fs::path& path) try {
+namespace {
+
+// Opens `path` locked and parses it as `limits` say, the file read only where
+// the parse needs it.
+Result<std::unique_ptr<FileState>> OpenParsed(const fs::path& path, bool forWriting, std::uint64_t maxFileBytes,
+                                        const detail::ParseLimits& limits) {
   auto state = std::make_unique<FileState>();
   state->target = detail::ReplacementTarget(path);
-  HV_ASSIGN(detail::LockedFile file, detail::OpenLocked(state->target, false));
-  // Read whole into memory: within the bound of a project.
-  HV_ASSIGN(std::vector<std::uint8_t> bytes, detail::ReadAll(file.fd.get(), kMaxProjectBytes));
-  HV_ASSIGN(state->image, detail::Parse(bytes));
+  HV_ASSIGN(detail::LockedFile file, detail::OpenLocked(state->target, forWriting));
+  struct stat st {};
+  if (::fstat(file.fd.get(), &st) != 0) return Code::STG_E_READFAULT;
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  if (size > maxFileBytes) return Code::E_OUTOFMEMORY;
+  HV_ASSIGN(state->image, detail::Parse(detail::FdSource(file.fd.get(), size), limits));
   state->lock = std::move(file.fd);
   state->writable = file.writable;
   state->notWritable = file.notWritable;
+  return state;
+}
+
+}  // namespace
+
+Result<CompoundFile> CompoundFile::Open(const fs::path& path) try {
+  // Read whole: within the bound of a project.
+  HV_ASSIGN(std::unique_ptr<FileState> state, OpenParsed(path, false, MaxProjectBytes(), {}));
   return CompoundFile(std::move(state));
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
+}
+
+Result<CompoundFile> CompoundFile::OpenToReplace(const fs::path& path, std::u16string_view storage) try {
+  if (!detail::ValidName(storage)) return Code::E_INVALIDARG;
+  // The storage that goes is not read however large; what stays is, up to
+  // what a project may hold.
+  detail::ParseLimits limits;
+  limits.skipped = storage;
+  limits.maxStreamBytes = MaxProjectBytes();
+  HV_ASSIGN(std::unique_ptr<FileState> state, OpenParsed(path, false, kAnySize, limits));
+  CompoundFile file(std::move(state));
+  HV_TRY(file.CreateStorage(storage).status());
+  return file;
 } catch (const std::bad_alloc&) {
   return Code::E_OUTOFMEMORY;
 }
@@ -198,14 +251,19 @@ Result<Storage> CompoundFile::CreateStorage(std::u16string_view name) try {
   return Code::E_OUTOFMEMORY;
 }
 
+Result<std::uint64_t> CompoundFile::FileSize() const try {
+  detail::CountingSink counted;
+  HV_TRY(detail::Serialize(state_->image, counted));
+  return counted.bytes;
+} catch (const std::bad_alloc&) {
+  return Code::E_OUTOFMEMORY;
+}
+
 Status CompoundFile::Commit(const Progress& progress) try {
   if (!state_->writable) return state_->notWritable;
-  std::uint64_t total = 0;
-  if (progress) {
-    detail::CountingSink counted;
-    HV_TRY(detail::Serialize(state_->image, counted));
-    total = counted.bytes;
-  }
+  // No file is written that Open would refuse.
+  HV_ASSIGN(const std::uint64_t total, FileSize());
+  if (total > MaxProjectBytes()) return Code::E_OUTOFMEMORY;
   detail::Fd newLock;
   HV_TRY(detail::ReplaceFile(
       state_->target,

@@ -6,8 +6,10 @@
 // previous file. Elements the caller does not touch are kept as they were.
 //
 // Saving a storage into a file that may hold others:
-//   auto file = IsCompoundFile(p) ? CompoundFile::Open(p) : CompoundFile::Create(p);
+//   auto file = IsCompoundFile(p) ? CompoundFile::OpenToReplace(p, u"IProject") : CompoundFile::Create(p);
 //   then file->CreateStorage(u"IProject"), WriteStream(u"Contents", bytes), Commit().
+// A file larger than the project bound (MaxProjectBytes) is neither opened
+// nor written.
 // Loading: CompoundFile::Open(p), OpenStorage(u"IProject"), ReadStream(u"Contents").
 #pragma once
 
@@ -62,7 +64,13 @@ class CompoundFile {
   // with STG_E_ACCESSDENIED. Failures: STG_E_FILENOTFOUND, STG_E_ACCESSDENIED,
   // STG_E_SHAREVIOLATION, STG_E_INVALIDHEADER (not a compound file),
   // STG_E_DOCFILECORRUPT (broken insides), STG_E_READFAULT.
+  // A file larger than the project bound: E_OUTOFMEMORY, nothing read.
   static Result<CompoundFile> Open(const std::filesystem::path& path);
+  // Opens an existing file to replace its storage `storage` in the root: that
+  // storage is not read, whatever it holds, and is there empty; every other
+  // element is read, up to the project bound in all (E_OUTOFMEMORY). The
+  // failures of Open otherwise.
+  static Result<CompoundFile> OpenToReplace(const std::filesystem::path& path, std::u16string_view storage);
   // Starts an empty file that replaces any file of that name on Commit; an
   // existing file is locked meanwhile. Failures: STG_E_PATHNOTFOUND (no such
   // folder), STG_E_ACCESSDENIED, STG_E_SHAREVIOLATION.
@@ -83,12 +91,15 @@ class CompoundFile {
   // bytes written and the file's whole size. Answering false stops the write.
   using Progress = std::function<bool(std::uint64_t written, std::uint64_t total)>;
 
+  // The bytes Commit writes for what is held now.
+  Result<std::uint64_t> FileSize() const;
   // Writes the whole file beside the old one and renames it over it, keeping
   // the old file's permissions; the lock moves to the new file. On failure the
   // file on disk is as before and the changes are still held. Failures:
-  // STG_E_ACCESSDENIED (read-only file or folder), STG_E_PATHNOTFOUND (the
-  // folder is gone), STG_E_MEDIUMFULL, STG_E_WRITEFAULT, and E_ABORT when
-  // `progress` stopped it.
+  // E_OUTOFMEMORY before anything is written when the file would pass the
+  // project bound (as Open refuses such a file), STG_E_ACCESSDENIED (read-only file or folder),
+  // STG_E_PATHNOTFOUND (the folder is gone), STG_E_MEDIUMFULL,
+  // STG_E_WRITEFAULT, and E_ABORT when `progress` stopped it.
   Status Commit(const Progress& progress = {});
 
  private:

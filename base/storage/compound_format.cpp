@@ -74,18 +74,19 @@ const Status kCorrupt{Code::STG_E_DOCFILECORRUPT};
 
 class Parser {
  public:
-  explicit Parser(std::span<const std::uint8_t> file) : f_(file) {}
+  Parser(const Source& file, const ParseLimits& limits) : f_(file), fileSize_(file.Size()), limits_(limits) {}
 
   Result<Image> Run() {
-    if (f_.size() < kHeaderSize || !ValidHeader(f_.first(kHeaderSize)))
-      return Code::STG_E_INVALIDHEADER;
-    const std::uint8_t* h = f_.data();
+    std::uint8_t h[kHeaderSize];
+    if (fileSize_ < kHeaderSize) return Code::STG_E_INVALIDHEADER;
+    HV_TRY(f_.Read(0, h, kHeaderSize));
+    if (!ValidHeader(h)) return Code::STG_E_INVALIDHEADER;
     v3_ = Le16(h + 0x1A) == 3;
     shift_ = Le16(h + 0x1E);
     size_ = 1u << shift_;
     // Sector i starts at (i + 1) * size; a short last sector is allowed, but
     // every byte actually used must be present.
-    std::uint64_t body = f_.size() > size_ ? f_.size() - size_ : 0;
+    std::uint64_t body = fileSize_ > size_ ? fileSize_ - size_ : 0;
     sectorCount_ = std::min<std::uint64_t>(CeilDiv(body, size_), std::uint64_t{kMaxRegSect} + 1);
     claimed_.assign(sectorCount_, 0);
 
@@ -104,20 +105,16 @@ class Parser {
     return true;
   }
 
+  std::uint64_t Offset(std::uint32_t s) const { return (std::uint64_t{s} + 1) << shift_; }
   // The bytes of sector s present in the file (fewer than a sector at the end).
-  const std::uint8_t* Sector(std::uint32_t s, std::size_t& avail) const {
-    std::uint64_t off = (std::uint64_t{s} + 1) << shift_;
-    if (off >= f_.size()) {
-      avail = 0;
-      return nullptr;
-    }
-    avail = static_cast<std::size_t>(std::min<std::uint64_t>(size_, f_.size() - off));
-    return f_.data() + off;
+  std::size_t Avail(std::uint32_t s) const {
+    const std::uint64_t off = Offset(s);
+    return off >= fileSize_ ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(size_, fileSize_ - off));
   }
-  const std::uint8_t* FullSector(std::uint32_t s) const {
-    std::size_t avail = 0;
-    const std::uint8_t* p = Sector(s, avail);
-    return avail == size_ ? p : nullptr;
+  // A whole sector into `out` (size_ bytes); corrupt when the file ends inside it.
+  Status FullSector(std::uint32_t s, std::uint8_t* out) const {
+    if (Avail(s) != size_) return kCorrupt;
+    return f_.Read(Offset(s), out, size_);
   }
 
   Status ReadFat(const std::uint8_t* h) {
@@ -129,12 +126,13 @@ class Parser {
       fatSectors.push_back(Le32(h + 0x4C + 4 * i));
     // The rest of the list lives in the DIFAT chain; its sector count in the
     // header is not trusted, the chain itself is.
+    std::vector<std::uint8_t> sector(size_);
+    const std::uint8_t* p = sector.data();
     std::uint32_t next = Le32(h + 0x44);
     const std::size_t perDifat = size_ / 4 - 1;
     while (fatSectors.size() < numFat) {
       if (!Claim(next)) return kCorrupt;
-      const std::uint8_t* p = FullSector(next);
-      if (!p) return kCorrupt;
+      HV_TRY(FullSector(next, sector.data()));
       for (std::size_t j = 0; j < perDifat && fatSectors.size() < numFat; ++j)
         fatSectors.push_back(Le32(p + 4 * j));
       next = Le32(p + 4 * perDifat);
@@ -142,8 +140,7 @@ class Parser {
     fat_.reserve(std::size_t{numFat} * (size_ / 4));
     for (std::uint32_t s : fatSectors) {
       if (!Claim(s)) return kCorrupt;
-      const std::uint8_t* p = FullSector(s);
-      if (!p) return kCorrupt;
+      HV_TRY(FullSector(s, sector.data()));
       for (std::size_t j = 0; j < size_ / 4; ++j) fat_.push_back(Le32(p + 4 * j));
     }
     return Status();
@@ -175,18 +172,25 @@ class Parser {
     return Status();
   }
 
-  // Copies `size` bytes from the sectors of a chain long enough to hold them.
+  // Copies `size` bytes from the sectors of a chain long enough to hold them,
+  // one read for each run of sectors that follow each other in the file.
   Status Gather(const std::vector<std::uint32_t>& chain, std::uint64_t size,
                 std::vector<std::uint8_t>& out) {
     out.resize(static_cast<std::size_t>(size));
     std::size_t done = 0;
-    for (std::uint32_t s : chain) {
-      std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size_, size - done));
-      std::size_t avail = 0;
-      const std::uint8_t* p = Sector(s, avail);
-      if (avail < want) return kCorrupt;  // the file ends inside the stream
-      std::memcpy(out.data() + done, p, want);
-      done += want;
+    std::size_t k = 0;
+    while (k < chain.size() && done < size) {
+      const std::uint32_t first = chain[k];
+      std::size_t run = 0;
+      do {
+        const std::uint32_t s = chain[k];
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size_, size - done - run));
+        if (Avail(s) < want) return kCorrupt;  // the file ends inside the stream
+        run += want;
+        ++k;
+      } while (k < chain.size() && done + run < size && chain[k] == chain[k - 1] + 1);
+      HV_TRY(f_.Read(Offset(first), out.data() + done, run));
+      done += run;
     }
     return done == size ? Status() : kCorrupt;
   }
@@ -209,14 +213,14 @@ class Parser {
       return Status();
     }
     if (size > sectorCount_ * size_) return kCorrupt;
+    // The bound is met before the stream is read, by what the file says it holds.
+    if (size > limits_.maxStreamBytes - std::min(limits_.maxStreamBytes, streamBytes_)) return Code::E_OUTOFMEMORY;
+    streamBytes_ += size;
     HV_TRY(Follow(start, CeilDiv(size, size_), chain));
     return Gather(chain, size, out);
   }
 
-  const std::uint8_t* Entry(std::size_t i) const {
-    const std::size_t per = size_ / kEntrySize;
-    return FullSector(dirSectors_[i / per]) + (i % per) * kEntrySize;
-  }
+  const std::uint8_t* Entry(std::size_t i) const { return directory_.data() + i * kEntrySize; }
 
   std::uint64_t EntrySize(const std::uint8_t* e) const {
     std::uint64_t size = Le64(e + 120);
@@ -225,11 +229,13 @@ class Parser {
   }
 
   Status ReadDirectory(const std::uint8_t* h) {
-    HV_TRY(Follow(Le32(h + 0x30), std::nullopt, dirSectors_));
-    if (dirSectors_.empty()) return kCorrupt;
-    for (std::uint32_t s : dirSectors_)
-      if (!FullSector(s)) return kCorrupt;
-    entryCount_ = dirSectors_.size() * (size_ / kEntrySize);
+    std::vector<std::uint32_t> dirSectors;
+    HV_TRY(Follow(Le32(h + 0x30), std::nullopt, dirSectors));
+    if (dirSectors.empty()) return kCorrupt;
+    directory_.resize(dirSectors.size() * size_);
+    for (std::size_t k = 0; k < dirSectors.size(); ++k)
+      HV_TRY(FullSector(dirSectors[k], directory_.data() + k * size_));
+    entryCount_ = dirSectors.size() * (size_ / kEntrySize);
 
     const std::uint8_t* root = Entry(0);
     if (root[66] != static_cast<std::uint8_t>(Kind::Root)) return kCorrupt;
@@ -247,10 +253,10 @@ class Parser {
     if (first != kEndOfChain && first != kFreeSect) {
       std::vector<std::uint32_t> chain;
       HV_TRY(Follow(first, std::nullopt, chain));
+      std::vector<std::uint8_t> sector(size_);
       for (std::uint32_t s : chain) {
-        const std::uint8_t* p = FullSector(s);
-        if (!p) return kCorrupt;
-        for (std::size_t j = 0; j < size_ / 4; ++j) miniFat_.push_back(Le32(p + 4 * j));
+        HV_TRY(FullSector(s, sector.data()));
+        for (std::size_t j = 0; j < size_ / 4; ++j) miniFat_.push_back(Le32(sector.data() + 4 * j));
       }
     }
     return Status();
@@ -296,13 +302,15 @@ class Parser {
       n.created = Le64(e + 100);
       n.modified = Le64(e + 108);
       if (n.kind == Kind::Stream) HV_TRY(ReadStreamData(EntrySize(e), Le32(e + 116), n.data));
+      const bool skipped = parent == 0 && n.kind == Kind::Storage && !limits_.skipped.empty() &&
+                           SameName(n.name, limits_.skipped);
 
       auto self = static_cast<std::uint32_t>(img.nodes.size());
       img.nodes.push_back(std::move(n));
       img.nodes[parent].children.push_back(self);
       if (std::uint32_t l = Le32(e + 68); l != kNoStream) todo.emplace_back(l, parent);
       if (std::uint32_t r = Le32(e + 72); r != kNoStream) todo.emplace_back(r, parent);
-      if (img.nodes[self].kind == Kind::Storage)
+      if (img.nodes[self].kind == Kind::Storage && !skipped)
         if (std::uint32_t c = Le32(e + 76); c != kNoStream) todo.emplace_back(c, self);
     }
 
@@ -318,18 +326,35 @@ class Parser {
     return img;
   }
 
-  std::span<const std::uint8_t> f_;
+  const Source& f_;
+  const std::uint64_t fileSize_;
+  const ParseLimits limits_;
   bool v3_ = true;
   std::uint32_t shift_ = 9;
   std::uint32_t size_ = 512;
   std::uint64_t sectorCount_ = 0;
   std::vector<std::uint8_t> claimed_;
   std::vector<std::uint32_t> fat_;
-  std::vector<std::uint32_t> dirSectors_;
+  std::vector<std::uint8_t> directory_;
   std::size_t entryCount_ = 0;
   std::vector<std::uint8_t> miniStream_;
   std::vector<std::uint32_t> miniFat_;
   std::vector<std::uint8_t> miniClaimed_;
+  std::uint64_t streamBytes_ = 0;
+};
+
+// The bytes of a file held in memory.
+class SpanSource final : public Source {
+ public:
+  explicit SpanSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  Status Read(std::uint64_t offset, std::uint8_t* out, std::size_t n) const override {
+    std::memcpy(out, bytes_.data() + offset, n);
+    return Status();
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
 };
 
 // Collects whole sectors before they go to the sink.
@@ -395,9 +420,11 @@ bool ValidHeader(std::span<const std::uint8_t> h) {
          Le16(h.data() + 0x20) == kMiniShift && Le32(h.data() + 0x38) == kMiniCutoff;
 }
 
-Result<Image> Parse(std::span<const std::uint8_t> file) {
+Result<Image> Parse(std::span<const std::uint8_t> file) { return Parse(SpanSource(file)); }
+
+Result<Image> Parse(const Source& file, const ParseLimits& limits) {
   try {
-    return Parser(file).Run();
+    return Parser(file, limits).Run();
   } catch (const std::bad_alloc&) {
     return Code::E_OUTOFMEMORY;
   } catch (const std::length_error&) {

@@ -46,9 +46,29 @@ inline bool SameName(std::u16string_view a, std::u16string_view b) {
 // 1 to 31 characters, none of them '/', '\\', ':' or '!'.
 bool ValidName(std::u16string_view name);
 
-// Reads a whole compound file (version 3 or 4). Not a compound file:
+// Where a parse reads a file from: its bytes in memory or the open file
+// itself, so that a file is read only as far as its parse needs it.
+class Source {
+ public:
+  virtual ~Source() = default;
+  virtual std::uint64_t Size() const = 0;
+  // The `n` bytes at `offset`, all within Size(); the failure of the read.
+  virtual Status Read(std::uint64_t offset, std::uint8_t* out, std::size_t n) const = 0;
+};
+
+// What a parse leaves out: the contents of the storage `skipped` in the root
+// (it comes back empty: one about to be replaced is never read), and streams
+// beyond `maxStreamBytes` read in all (E_OUTOFMEMORY).
+struct ParseLimits {
+  std::u16string_view skipped;
+  std::uint64_t maxStreamBytes = ~std::uint64_t{0};
+};
+
+// Reads a compound file (version 3 or 4). Not a compound file:
 // STG_E_INVALIDHEADER; any broken size, chain, index or directory entry:
-// STG_E_DOCFILECORRUPT. Never allocates beyond what the input can hold.
+// STG_E_DOCFILECORRUPT; a failed read: its status. Never allocates beyond
+// what the input can hold.
+Result<Image> Parse(const Source& file, const ParseLimits& limits = {});
 Result<Image> Parse(std::span<const std::uint8_t> file);
 
 // True when the first bytes hold a compound-file header this reader accepts.

@@ -4,7 +4,11 @@
 // by twenty (6.6 million primitives, the whole in view), and the worst a
 // drawing within the bound can ask of a paint: 240,000 tiles of 32 lines
 // each (7.9 million), each tile drawn line by line because it holds too
-// little to be drawn as its box.
+// little to be drawn as its box. And drawings whose elements cost far more
+// than a line each: a million texts of large letters nested six deep ten by
+// ten at nearly one place, ten thousand such texts at one place, a hundred
+// thousand solids each covering the drawing; each at its extents and at four
+// times that, with what the paint was charged (PaintWork) beside its time.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -58,6 +62,32 @@ const Document& Tiles() {
   return *doc;
 }
 
+const Document& Read(const std::string& text) {
+  auto* d = new Document;  // kept for the run, as the others
+  if (!ImportDxfText(text, *d).read) std::abort();
+  return *d;
+}
+
+const Document& NestedTexts() {
+  static const Document& doc = Read(cad_test::NestedTextDxf(6, 10, 7));
+  return doc;
+}
+const Document& FlatTexts() {
+  static const Document& doc = Read(cad_test::FlatDxf(10000, [](int) {
+    return std::string("0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n100\n1\nWWW\n");
+  }));
+  return doc;
+}
+const Document& Solids() {
+  // Red squares, every other one a little smaller: no two one after the other alike.
+  static const Document& doc = Read(cad_test::FlatDxf(100000, [](int i) {
+    const std::string side = i % 2 ? "990" : "1000";
+    return "0\nSOLID\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n" + side + "\n21\n0\n31\n0\n12\n0\n22\n" + side +
+           "\n32\n0\n13\n" + side + "\n23\n" + side + "\n33\n0\n";
+  }));
+  return doc;
+}
+
 View Whole(const Document& doc) {
   View view;
   view.Viewport(1600, 1000);
@@ -66,9 +96,10 @@ View Whole(const Document& doc) {
   return view;
 }
 
-void Paint(benchmark::State& state, const Document& doc) {
+void Paint(benchmark::State& state, const Document& doc, double zoom = 1) {
   EnsureApplication();
-  const View view = Whole(doc);
+  View view = Whole(doc);
+  view.ZoomScale(zoom);
   ViewPainter painter;
   QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
@@ -76,6 +107,8 @@ void Paint(benchmark::State& state, const Document& doc) {
     painter.Draw(p, doc, view, {});
   }
   state.counters["Mprimitives"] = static_cast<double>(doc.DrawnPrimitives()) / 1e6;
+  state.counters["charged_ms"] = painter.Work() / 1e6;
+  state.counters["simplified"] = painter.Simplified();
 }
 
 // Picked and snapped at the middle of the view, 3 pixels about it.
@@ -96,5 +129,12 @@ void BM_PaintTilesAtTheBound(benchmark::State& state) { Paint(state, Tiles()); }
 BENCHMARK(BM_PaintTilesAtTheBound)->Unit(benchmark::kMillisecond);
 void BM_PickAndSnapTilesAtTheBound(benchmark::State& state) { PickAndSnap(state, Tiles()); }
 BENCHMARK(BM_PickAndSnapTilesAtTheBound)->Unit(benchmark::kMillisecond);
+
+void BM_PaintNestedTexts(benchmark::State& state) { Paint(state, NestedTexts(), static_cast<double>(state.range(0))); }
+BENCHMARK(BM_PaintNestedTexts)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+void BM_PaintFlatTexts(benchmark::State& state) { Paint(state, FlatTexts(), static_cast<double>(state.range(0))); }
+BENCHMARK(BM_PaintFlatTexts)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+void BM_PaintCoveringSolids(benchmark::State& state) { Paint(state, Solids(), static_cast<double>(state.range(0))); }
+BENCHMARK(BM_PaintCoveringSolids)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "catalog/db/catalog_db.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cmath>
 #include <cstring>
@@ -52,6 +54,72 @@ bool Unwritable(const fs::path& path) {
 }
 
 std::string FileText(const fs::path& path) { return "\"" + path.string() + "\""; }
+
+// A copy of another catalogue is tried again when its files change while
+// they are copied, a few times before it is refused.
+constexpr int kCopyAttempts = 5;
+
+// What tells whether a file changed, or another took its name.
+struct Seen {
+  bool present = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::array<std::int64_t, 4> times{};  // modified and changed, seconds and nanoseconds
+
+  bool operator==(const Seen&) const = default;
+};
+
+Seen SeenAs(const struct stat& st) {
+  return {true, st.st_dev, st.st_ino, st.st_size,
+          {st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec}};
+}
+
+Seen SeenOf(int fd) {
+  struct stat st {};
+  return fd >= 0 && ::fstat(fd, &st) == 0 ? SeenAs(st) : Seen{};
+}
+
+Seen SeenIn(int folder, const fs::path& name) {
+  struct stat st {};
+  return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? SeenAs(st) : Seen{};
+}
+
+struct Copied {
+  hv::FileRefusal refusal = hv::FileRefusal::None;  // reading the file
+  std::string writeError;                           // writing the copy
+};
+
+// The open file from its start into the new file `to`, within the bound of
+// a catalogue.
+Copied CopyWhole(const hv::OrdinaryFile& file, const fs::path& to) {
+  if (::lseek(file.fd(), 0, SEEK_SET) != 0) return {hv::FileRefusal::Unreadable, {}};
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) return {hv::FileRefusal::None, std::strerror(errno)};
+  Copied copied;
+  // A piece of zeros is left a hole: a file another program grows with
+  // nothing in it costs no disk up to the bound.
+  off_t end = 0;
+  copied.refusal = hv::ReadPieces(file, hv::kMaxCatalogueBytes, [&](std::string_view piece) {
+    end += static_cast<off_t>(piece.size());
+    if (std::all_of(piece.begin(), piece.end(), [](char c) { return c == 0; }))
+      return ::lseek(out, end, SEEK_SET) == end;
+    while (!piece.empty()) {
+      const ssize_t put = ::write(out, piece.data(), piece.size());
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        copied.writeError = std::strerror(put < 0 ? errno : ENOSPC);
+        return false;
+      }
+      piece.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+  });
+  if (copied.writeError.empty() && ::ftruncate(out, end) != 0) copied.writeError = std::strerror(errno);
+  if (::close(out) != 0 && copied.writeError.empty()) copied.writeError = std::strerror(errno);
+  if (!copied.writeError.empty()) copied.refusal = hv::FileRefusal::None;
+  return copied;
+}
 
 }  // namespace
 
@@ -137,34 +205,74 @@ Outcome Connection::Open(const fs::path& path, Mode mode) {
   return CheckTables();
 }
 
-Outcome Connection::OpenBytes(std::string_view bytes, const fs::path& shown) {
+Outcome Connection::OpenCopy(const hv::OrdinaryFile& file, const FilePlace& beside, const fs::path& shown) {
   Close();
   path_ = shown;
+  const std::string said = "The catalogue " + FileText(shown);
+  if (!file.ok()) return Outcome::Failure(said + " " + RefusalWords(file.refusal(), hv::kMaxCatalogueBytes));
+  std::string pattern = (fs::temp_directory_path() / "hvcatalogue-XXXXXX").string();
+  if (!::mkdtemp(pattern.data()))
+    return Outcome::Failure("No temporary folder for reading the catalogue " + FileText(shown) + ": " +
+                            std::strerror(errno));
+  const fs::path folder = pattern;
+  const fs::path copy = folder / "catalogue.db";
+  std::error_code ec;
+  const auto fail = [&](const std::string& text) {
+    fs::remove_all(folder, ec);
+    return Outcome::Failure(text);
+  };
+  // A log is named with its own name, a refusal of the catalogue with its.
+  const auto refused = [&](std::string_view suffix, hv::FileRefusal refusal) {
+    const std::string words = RefusalWords(refusal, hv::kMaxCatalogueBytes);
+    if (suffix.empty()) return fail(said + " " + words);
+    return fail(said + " cannot be read with its log \"" + beside.name.string() + std::string(suffix) + "\", which " +
+                words);
+  };
+  bool whole = false;
+  for (int attempt = 0; attempt < kCopyAttempts && !whole; ++attempt) {
+    struct Part {
+      std::string_view suffix;  // of the log's name; empty for the catalogue itself
+      std::optional<hv::OrdinaryFile> log;
+      Seen before;
+      const hv::OrdinaryFile& File(const hv::OrdinaryFile& catalogue) const { return log ? *log : catalogue; }
+    };
+    std::array<Part, 3> parts{{{"", {}, {}}, {"-wal", {}, {}}, {"-journal", {}, {}}}};
+    for (Part& part : parts) {
+      if (!part.suffix.empty())
+        part.log = hv::OrdinaryFile::OpenInFolder(beside.folder, beside.name.string() + std::string(part.suffix),
+                                                  hv::kMaxCatalogueBytes);
+      const hv::FileRefusal refusal = part.File(file).refusal();
+      if (refusal != hv::FileRefusal::None && refusal != hv::FileRefusal::Missing) return refused(part.suffix, refusal);
+      part.before = SeenOf(part.File(file).fd());
+    }
+    for (const Part& part : parts) {
+      if (!part.File(file).ok()) continue;
+      const Copied copied = CopyWhole(part.File(file), copy.string() + std::string(part.suffix));
+      if (!copied.writeError.empty()) return fail(said + " cannot be copied to be read: " + copied.writeError);
+      if (copied.refusal != hv::FileRefusal::None) return refused(part.suffix, copied.refusal);
+    }
+    whole = true;
+    for (const Part& part : parts)
+      whole = whole && SeenOf(part.File(file).fd()) == part.before &&
+              (part.suffix.empty() ||
+               SeenIn(beside.folder, beside.name.string() + std::string(part.suffix)) == part.before);
+    if (!whole)
+      for (const Part& part : parts) fs::remove(copy.string() + std::string(part.suffix), ec);
+  }
+  if (!whole)
+    return fail(said + " changed while it was read (another program is writing it): try again once it is done");
+  // Written to, so that SQLite may apply the logs to the copy; read only.
+  if (sqlite3_open_v2(copy.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    Outcome failure = Outcome::Failure("Cannot open the catalogue " + LastError());
+    Close();
+    return fail(failure.error());
+  }
+  removeOnClose_ = folder;
   readOnly_ = true;
-  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    Outcome failure = Outcome::Failure("Cannot open the catalogue " + LastError());
-    Close();
-    return failure;
-  }
   sqlite3_extended_result_codes(db_, 1);
-  // The database takes a copy of its own, which it frees on close.
-  auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(std::max<std::size_t>(bytes.size(), 1)));
-  if (!copy) {
-    Close();
-    return Outcome::Failure("Not enough memory to read the catalogue " + FileText(shown));
-  }
-  if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
-  // A file kept in write-ahead mode reads as it was at its last checkpoint
-  // (its log is not read): marked as an ordinary one, memory can hold it.
-  if (bytes.size() >= 20 && copy[18] == 2 && copy[19] == 2) copy[18] = copy[19] = 1;
-  if (sqlite3_deserialize(db_, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
-                          static_cast<sqlite3_int64>(bytes.size()),
-                          SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
-    Outcome failure = Outcome::Failure("Cannot open the catalogue " + LastError());
-    Close();
-    return failure;
-  }
-  return CheckTables();
+  if (Outcome o = CheckTables(); !o) return o;
+  sqlite3_exec(db_, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+  return {};
 }
 
 Outcome Connection::CheckTables() {

@@ -44,6 +44,14 @@ std::string RefusalWords(hv::FileRefusal refusal, std::uint64_t bound);
 // For the build step that makes the shipped empty catalogue, and for tests.
 Outcome CreateCatalogue(const std::filesystem::path& path);
 
+// Where a catalogue file lies: its folder, open as a descriptor (which the
+// caller keeps open), and its name there. SQLite keeps the file's logs
+// beside it under names made of that name.
+struct FilePlace {
+  int folder = -1;
+  std::filesystem::path name;
+};
+
 // One open catalogue file. Opening never creates a file.
 class Connection {
  public:
@@ -60,11 +68,17 @@ class Connection {
   // is said: a pipe, a device, a folder) or is not a catalogue (one of the
   // seven tables or one of their columns is missing).
   Outcome Open(const std::filesystem::path& path, Mode mode = Mode::ReadWrite);
-  // Opens the catalogue whose whole file is `bytes`, read-only, in memory:
-  // nothing reads a file by its name any more, so that the catalogue is the
-  // file that was read whatever takes its name. Path() and the messages name
-  // `shown`.
-  Outcome OpenBytes(std::string_view bytes, const std::filesystem::path& shown);
+  // Opens, read-only, a copy of its own of another program's catalogue: the
+  // file `file` (opened and looked at) and the logs SQLite keeps beside it,
+  // "<name>-wal" and "<name>-journal" in `beside`, copied together into a
+  // temporary folder, where SQLite reads them as it would the file itself:
+  // the rows of a write-ahead log are read, a journal a crash left behind
+  // is rolled back. Each is read within the bound of a catalogue; a log that
+  // is no ordinary file, or files that change while they are copied (another
+  // program writing them), are refused, naming the cause: the rows of a
+  // catalogue are never read without its logs. Path() and the messages name
+  // `shown`; the copy goes on Close().
+  Outcome OpenCopy(const hv::OrdinaryFile& file, const FilePlace& beside, const std::filesystem::path& shown);
   void Close();
 
   bool IsOpen() const { return db_ != nullptr; }

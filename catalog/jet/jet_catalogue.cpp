@@ -1,5 +1,6 @@
 #include "catalog/jet/jet_catalogue.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -256,15 +257,34 @@ fs::path AccessImportTarget(const fs::path& mdb, bool besideWritable) {
 }
 
 Outcome OpenOtherCatalogue(Connection& c, const fs::path& path) {
-  return OpenOtherCatalogue(c, hv::OrdinaryFile::Open(path, hv::kMaxCatalogueBytes), path);
+  // SQLite keeps the logs beside the file a link leads to, not beside the link.
+  std::error_code ec;
+  const fs::path real = fs::canonical(path, ec);
+  const int folder = ec ? -1 : ::open(real.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
+    hv::FileRefusal refusal = hv::OrdinaryFile::Open(path, hv::kMaxCatalogueBytes).refusal();
+    if (refusal == hv::FileRefusal::None) refusal = hv::FileRefusal::Unreadable;
+    return Outcome::Failure("The catalogue \"" + path.string() + "\" " + RefusalWords(refusal, hv::kMaxCatalogueBytes));
+  }
+  const FilePlace place{folder, real.filename()};
+  Outcome o = OpenOtherCatalogue(c, hv::OrdinaryFile::OpenInFolder(folder, place.name, hv::kMaxCatalogueBytes), place, path);
+  ::close(folder);
+  return o;
 }
 
-Outcome OpenOtherCatalogue(Connection& c, const hv::OrdinaryFile& file, const fs::path& shown) {
+Outcome OpenOtherCatalogue(Connection& c, const hv::OrdinaryFile& file, const FilePlace& place, const fs::path& shown) {
+  if (!file.ok())
+    return Outcome::Failure("The catalogue \"" + shown.string() + "\" " +
+                            RefusalWords(file.refusal(), hv::kMaxCatalogueBytes));
+  char head[kJetHeadBytes] = {};
+  const bool jet = HasAccessExtension(shown) ||
+                   (::pread(file.fd(), head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
+                    IsJetHead(std::string_view(head, sizeof head)));
+  if (!jet) return c.OpenCopy(file, place, shown);
   std::string bytes;
   if (const hv::FileRefusal refused = hv::ReadWhole(file, hv::kMaxCatalogueBytes, bytes);
       refused != hv::FileRefusal::None)
     return Outcome::Failure("The catalogue \"" + shown.string() + "\" " + RefusalWords(refused, hv::kMaxCatalogueBytes));
-  if (!HasAccessExtension(shown) && !IsJetHead(bytes)) return c.OpenBytes(bytes, shown);
   jet::Database db;
   if (Outcome o = db.OpenBytes(std::move(bytes), "The file \"" + shown.string() + "\""); !o) return o;
   return OpenConverted(c, db, shown);

@@ -37,14 +37,16 @@ Outcome ConvertAccessCatalogue(const std::filesystem::path& source,
 std::filesystem::path AccessImportTarget(const std::filesystem::path& mdb, bool besideWritable);
 
 // Opens another catalogue read-only for a tool that reads it (the import from
-// another catalogue, the verification, the merge program): the file is read
-// once, whole, within the bound of a catalogue, and worked on from what was
-// read: an SQLite catalogue in memory, an Access catalogue through a
-// temporary SQLite copy that goes when `c` closes. A name that leads to no
-// ordinary file is refused with what it is. Messages name `path`.
+// another catalogue, the verification, the merge program), from the file
+// that was looked at, within the bound of a catalogue: an SQLite catalogue
+// through a copy of its own made with its logs (Connection::OpenCopy), an
+// Access catalogue read once, whole, through a temporary SQLite copy. Each
+// copy goes when `c` closes. A name that leads to no ordinary file is refused
+// with what it is. Messages name `path`.
 Outcome OpenOtherCatalogue(Connection& c, const std::filesystem::path& path);
 // The same from the file `file` already opened (looked at, not followed
-// through a link), named `shown` in the messages.
-Outcome OpenOtherCatalogue(Connection& c, const hv::OrdinaryFile& file, const std::filesystem::path& shown);
+// through a link) at `place`, named `shown` in the messages.
+Outcome OpenOtherCatalogue(Connection& c, const hv::OrdinaryFile& file, const FilePlace& place,
+                           const std::filesystem::path& shown);
 
 }  // namespace hv::catalog

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -26,13 +27,7 @@ std::string LuminaireName(const FixtureRow& row) {
   return "\"" + FixtureName(row) + "\" (matrix " + ShownFileName(row.cMatrix.value_or("")) + ")";
 }
 
-}  // namespace
-
-Outcome MergeCatalog(const fs::path& catalogue, const fs::path& backup) {
-  return MergeCatalog(catalogue, hv::OrdinaryFile::Open(backup, hv::kMaxCatalogueBytes), backup);
-}
-
-Outcome MergeCatalog(const fs::path& catalogue, const hv::OrdinaryFile& backupFile, const fs::path& backup) {
+Outcome Merge(const fs::path& catalogue, const fs::path& backup, const std::function<Outcome(Connection&)>& openBackup) {
   Connection target;
   if (Outcome o = target.Open(catalogue, Connection::Mode::ReadWrite); !o) return o;
   if (target.ReadOnly())
@@ -41,7 +36,7 @@ Outcome MergeCatalog(const fs::path& catalogue, const hv::OrdinaryFile& backupFi
   if (Outcome o = transaction.Begin(); !o) return o;
 
   Connection source;
-  if (Outcome o = OpenOtherCatalogue(source, backupFile, backup); !o) return o;
+  if (Outcome o = openBackup(source); !o) return o;
   struct Read {
     FixtureRow row;
     std::optional<std::string> refusal;  // a value that does not read as the file holds it
@@ -79,6 +74,18 @@ Outcome MergeCatalog(const fs::path& catalogue, const hv::OrdinaryFile& backupFi
       return refused(i, "cannot be added: " + FixtureRefusal(o.error(), read.row));
   }
   return transaction.Commit();
+}
+
+}  // namespace
+
+Outcome MergeCatalog(const fs::path& catalogue, const fs::path& backup) {
+  return Merge(catalogue, backup, [&](Connection& source) { return OpenOtherCatalogue(source, backup); });
+}
+
+Outcome MergeCatalog(const fs::path& catalogue, const hv::OrdinaryFile& backupFile, const FilePlace& place,
+                     const fs::path& backup) {
+  return Merge(catalogue, backup,
+               [&](Connection& source) { return OpenOtherCatalogue(source, backupFile, place, backup); });
 }
 
 namespace {
@@ -167,8 +174,12 @@ int RunCatalogMerge(std::FILE* err, const MergeTexts& texts, const MergeSeams& s
     return refuse("The backup folder \"" + backup.parent_path().string() + "\" cannot be read (" +
                   std::strerror(cause) + "). Nothing was merged.");
   }
+  // The folder stays open while the copy is read: its logs are read from it too.
   const hv::OrdinaryFile file = hv::OrdinaryFile::OpenInFolder(folder, backup.filename(), hv::kMaxCatalogueBytes);
-  ::close(folder);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } const closer{folder};
   switch (file.refusal()) {
     case hv::FileRefusal::None: break;
     case hv::FileRefusal::Missing: return 0;
@@ -178,7 +189,7 @@ int RunCatalogMerge(std::FILE* err, const MergeTexts& texts, const MergeSeams& s
                     RefusalWords(file.refusal(), hv::kMaxCatalogueBytes) + ". Nothing was merged.");
   }
   if (seams.afterOpen) seams.afterOpen();
-  const Outcome outcome = MergeCatalog(catalogue, file, backup);
+  const Outcome outcome = MergeCatalog(catalogue, file, {folder, backup.filename()}, backup);
   if (outcome) return 0;
   return refuse(outcome.error());
 }

@@ -16,10 +16,10 @@ namespace hv::catalog {
 // the catalogue gives the new nID. All or nothing; existing rows are never
 // changed or removed.
 Outcome MergeCatalog(const std::filesystem::path& catalogue, const std::filesystem::path& backup);
-// The same with the backup copy already opened as `backupFile`, which alone
-// is read; `backup` names it in the messages.
+// The same with the backup copy already opened as `backupFile` at `place`,
+// which alone is read with its logs; `backup` names it in the messages.
 Outcome MergeCatalog(const std::filesystem::path& catalogue, const hv::OrdinaryFile& backupFile,
-                     const std::filesystem::path& backup);
+                     const FilePlace& place, const std::filesystem::path& backup);
 
 // The refusals of the program, with %1 for the path refused; the English
 // ones unless the catalogue manager's language gives others.

@@ -197,6 +197,13 @@ class Project : public Object,
   // atomically and keeps its other storages.
   Status Save(std::int32_t format, const Text& filename = Text());
   Status Load(std::int32_t format, const Text& filename);
+  // As Load, for a host that reads a large file on a thread of its own while
+  // its window answers: `progress` hears how far the reading of the
+  // project's contents has come (bytes read of all of them), every megabyte
+  // or so, and answering false stops it (E_ABORT). A stopped or failed load
+  // leaves the project partly read: give it a project made for the load.
+  using ReadProgress = std::function<bool(std::uint64_t read, std::uint64_t total)>;
+  Status Load(std::int32_t format, const Text& filename, const ReadProgress& progress);
 
   // Save in three steps, for a host that writes a large file on a thread of
   // its own while its window answers. SaveImage_ (on the project's thread)
@@ -204,8 +211,11 @@ class Project : public Object,
   // written from; nothing is marked saved. WriteImage_ writes it as Save
   // does, reading no engine object, so any thread may run it; `progress`
   // hears of each megabyte written and may stop the write (E_ABORT, the file
-  // on disk as it was). Saved_ (on the project's thread again, once the
-  // image is on the disk) leaves the project and its search as Save does.
+  // on disk as it was); `fileBytes` receives the size of the file written,
+  // or of one refused as larger than a project may be to open again
+  // (E_OUTOFMEMORY, before anything is written). Saved_ (on the
+  // project's thread again, once the image is on the disk) leaves the
+  // project and its search as Save does.
   struct FileImage {
     Text filename;  // the file written
     bool named = false;  // the project takes that name once it is written
@@ -213,7 +223,8 @@ class Project : public Object,
   };
   using WriteProgress = std::function<bool(std::uint64_t written, std::uint64_t total)>;
   Result<FileImage> SaveImage_(std::int32_t format, const Text& filename = Text());
-  static Status WriteImage_(const FileImage& image, const WriteProgress& progress = {});
+  static Status WriteImage_(const FileImage& image, const WriteProgress& progress = {},
+                            std::uint64_t* fileBytes = nullptr);
   void Saved_(const FileImage& image);
   // Target becomes a copy of this project through its stream; it then takes
   // this project's Changed (cleared by the writing) and Recalculate.
@@ -246,7 +257,7 @@ class Project : public Object,
   Status WriteContents(OutStream& out, bool clearDirty);
   Status ReadContents(InStream& in);
   Status ReadFields(InStream& in);
-  Status ReadFile(const Text& filename);
+  Status ReadFile(const Text& filename, const ReadProgress& progress = {});
 
   std::shared_ptr<hv::Configurations> configurations_;
   std::shared_ptr<hv::Grids> grids_;

@@ -209,15 +209,19 @@ Result<Project::FileImage> Project::SaveImage_(std::int32_t format, const Text& 
   return FileImage{named ? filename : filename_, named, contents.Take()};
 }
 
-Status Project::WriteImage_(const FileImage& image, const WriteProgress& progress) {
+Status Project::WriteImage_(const FileImage& image, const WriteProgress& progress, std::uint64_t* fileBytes) {
   const std::filesystem::path path = PathOf(image.filename);
-  // Saving into an existing compound file keeps its other storages.
+  // Saving into an existing compound file keeps its other storages; the
+  // project's own, about to be replaced, is not read.
   Result<storage::CompoundFile> file = storage::IsCompoundFile(path)
-                                           ? storage::CompoundFile::Open(path)
+                                           ? storage::CompoundFile::OpenToReplace(path, kProjectStorage)
                                            : storage::CompoundFile::Create(path);
   if (!file.ok()) return file.status();
   HV_ASSIGN(storage::Storage projectStorage, file->CreateStorage(kProjectStorage));
   HV_TRY(projectStorage.WriteStream(kContentsStream, image.contents));
+  if (fileBytes) {
+    HV_ASSIGN(*fileBytes, file->FileSize());
+  }
   return file->Commit(progress);
 }
 
@@ -229,16 +233,45 @@ void Project::Saved_(const FileImage& image) {
   if (batch_) batch_->ResetChanged(false);
 }
 
-Status Project::Load(std::int32_t format, const Text& filename) {
+Status Project::Load(std::int32_t format, const Text& filename) { return Load(format, filename, {}); }
+
+Status Project::Load(std::int32_t format, const Text& filename, const ReadProgress& progress) {
   EngineSetting().LastFileError_(filename).ignore();  // always S_OK
   if (format == hvASCIIProjectFileFormat) return Code::E_NOTIMPL;
   if (format != hvCompoundProjectFileFormat) return Code::E_INVALIDARG;
-  HV_TRY(ReadFile(filename));
+  HV_TRY(ReadFile(filename, progress));
   filename_ = filename;
   return Status();
 }
 
-Status Project::ReadFile(const Text& filename) {
+namespace {
+
+// The contents read through a stream that tells how far it has come and
+// fails (E_ABORT) once its listener wants no more.
+class WatchedStream final : public InStream {
+ public:
+  WatchedStream(MemoryStream& in, const Project::ReadProgress& progress)
+      : in_(in), progress_(progress), total_(in.Remaining()) {}
+  Status Read(void* buffer, std::size_t n, std::size_t& got) override {
+    if (in_.Position() >= next_) {
+      if (!progress_(in_.Position(), total_)) return Code::E_ABORT;
+      next_ = in_.Position() + kStep;
+    }
+    return in_.Read(buffer, n, got);
+  }
+  std::uint64_t Remaining() const override { return in_.Remaining(); }
+
+ private:
+  static constexpr std::size_t kStep = 1 << 20;
+  MemoryStream& in_;
+  const Project::ReadProgress& progress_;
+  std::uint64_t total_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+Status Project::ReadFile(const Text& filename, const ReadProgress& progress) {
   if (!Named(filename)) return Code::STG_E_FILENOTFOUND;
   std::vector<std::uint8_t> bytes;
   {
@@ -248,7 +281,13 @@ Status Project::ReadFile(const Text& filename) {
     HV_ASSIGN(bytes, projectStorage.ReadStream(kContentsStream));
   }
   MemoryStream contents(std::move(bytes));
-  HV_TRY(Load(contents));
+  if (progress) {
+    WatchedStream watched(contents, progress);
+    HV_TRY(Load(watched));
+    if (!progress(contents.Position(), contents.Position() + contents.Remaining())) return Code::E_ABORT;
+  } else {
+    HV_TRY(Load(contents));
+  }
   ResetChanged(false);
   ResetRecalculate(true);
   return Status();

@@ -701,12 +701,13 @@ EntityRef EntityListRef::AddInsert(std::string block, Vec3 position, Vec3 scale,
   return Add(std::move(insert));
 }
 
-std::size_t EntityListRef::AddPoints(std::vector<Vec3> positions, Vec3 normal, int color) const {
+std::size_t EntityListRef::AddPoints(std::vector<Vec3> positions, Vec3 normal, int color, bool owned) const {
   EntityList* list = Mutable();
   if (!list || !PrepareNormal(normal)) return 0;
   std::erase_if(positions, [](const Vec3& p) { return !IsFinite(p); });
   Entity look;
   look.geometry_ = PointData{{}, normal};
+  look.owned_ = owned;
   if (InRange(color, kColorByBlock, kColorByLayer)) look.color_ = static_cast<std::int16_t>(color);
   TextBatch items;
   items.positions_ = std::move(positions);

@@ -120,7 +120,8 @@ class EntityListRef {
   // finite are left out; a colour other than 0 to 256 leaves them by layer.
   // Both answer how many they added. Points with an unusable normal are not
   // added; texts keep the normal of AddText then, and take the current style.
-  std::size_t AddPoints(std::vector<Vec3> positions, Vec3 normal, int color) const;
+  // Points of a drawing file are not the program's own (`owned` false).
+  std::size_t AddPoints(std::vector<Vec3> positions, Vec3 normal, int color, bool owned = true) const;
   std::size_t AddTexts(TextBatch texts, double height, Vec3 normal, int color) const;
 
   // Room for `count` more entities, so that a list filled at once (a grid's
@@ -301,6 +302,10 @@ class Document {
   // The name of a block that inserts itself, directly or through others;
   // empty when no block does.
   std::string SelfInsertingBlock() const;
+  // The name of the first block model space inserts whose content nests
+  // inserts so deep that a walk would pass more than kMaxNesting of them,
+  // one inside the other; empty when none does.
+  std::string TooDeeplyNestedBlock() const;
   // The box of every model-space entity, in list order (empty for what draws nothing).
   const std::vector<Box3>& ModelSpaceBoxes() const;
   // The block an insert draws; null when it does not exist.

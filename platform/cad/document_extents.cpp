@@ -1,5 +1,6 @@
 // The members of Document that answer where things are: boxes of entities,
 // blocks and the drawing, and the world vertices of a picked polyline.
+#include <algorithm>
 #include <type_traits>
 
 #include "platform/cad/document.h"
@@ -88,6 +89,7 @@ void DocumentData::Summarise(const Block& root) const {
     Box3 box{};
     std::uint64_t primitives = 0;
     std::uint32_t kinds = 0;
+    std::uint32_t nesting = 0;
   };
   std::vector<Frame> path;
   const auto start = [&](const Block& b) {
@@ -138,6 +140,7 @@ void DocumentData::Summarise(const Block& root) const {
           f.box.Add(TransformBox(InsertTransform(*insert, child.base_), child.box_));
           f.primitives = AddPrimitives(f.primitives, AddPrimitives(1, child.primitives_));
           f.kinds |= child.kinds_;
+          f.nesting = std::max(f.nesting, std::min(child.nesting_ + 1, kDeepestNesting));
         }
         ++f.next;
       }
@@ -148,6 +151,7 @@ void DocumentData::Summarise(const Block& root) const {
       f.block->box_ = f.box;
       f.block->primitives_ = f.primitives;
       f.block->kinds_ = f.kinds;
+      f.block->nesting_ = f.nesting;
       f.block->summarised_ = true;
       f.block->onPath_ = false;
       path.pop_back();
@@ -261,6 +265,23 @@ Document::Entry Document::EntryOf(const Block& block, bool withinOnce) const {
   return cost == kEndlessPrimitives ? Entry::Once : Entry::Skip;
 }
 
+std::string Document::TooDeeplyNestedBlock() const {
+  const EntityList& list = d_->modelSpace;
+  for (std::size_t i = 0; i < list.Count(); ++i) {
+    if (const EntityList::RunSpan run = list.RunFrom(i); run.look) {
+      i += run.positions.size() - 1;  // points and texts
+      continue;
+    }
+    const EntityView e = list.Item(i);
+    const auto* insert = e->As<InsertData>();
+    const Block* block = insert ? BlockOf(*insert) : nullptr;
+    if (!block) continue;
+    d_->Summarise(*block);
+    if (block->nesting_ + 1 > static_cast<std::uint32_t>(kMaxNesting)) return block->name_;
+  }
+  return {};
+}
+
 std::string Document::SelfInsertingBlock() const {
   for (const auto& b : d_->blocks) {
     d_->Summarise(*b);
@@ -274,8 +295,24 @@ const std::vector<Box3>& Document::ModelSpaceBoxes() const {
   if (d.modelBoxesGeneration != d.geometryGeneration) {
     d.modelBoxes.clear();
     d.modelBoxes.reserve(d.modelSpace.Count());
-    for (std::size_t i = 0; i < d.modelSpace.Count(); ++i)
-      d.modelBoxes.push_back(d.EntityBox(*d.modelSpace.Item(i)));
+    for (std::size_t i = 0; i < d.modelSpace.Count();) {
+      // A run's points are their positions, its texts laid out alike: no
+      // entity is made for each.
+      if (const EntityList::RunSpan run = d.modelSpace.RunFrom(i); run.look) {
+        const auto* text = run.look->As<TextData>();
+        for (std::size_t k = 0; k < run.positions.size(); ++k) {
+          Box3& box = d.modelBoxes.emplace_back();
+          if (!text) {
+            box.Add(run.positions[k]);
+            continue;
+          }
+          for (const Vec3& c : TextRunLayout(*text)(run.Text(k), run.positions[k], *d.metrics).corners) box.Add(c);
+        }
+        i += run.positions.size();
+        continue;
+      }
+      d.modelBoxes.push_back(d.EntityBox(*d.modelSpace.Item(i++)));
+    }
     d.modelBoxesGeneration = d.geometryGeneration;
   }
   return d.modelBoxes;
@@ -290,8 +327,12 @@ Box3 Document::DrawingExtents(bool shownOnly) const {
     return box;
   box = {};
   const std::vector<Box3>& boxes = ModelSpaceBoxes();
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    if (!shownOnly || IsShown(*d.modelSpace.Item(i))) box.Add(boxes[i]);
+  for (std::size_t i = 0; i < boxes.size();) {
+    const EntityList::RunSpan run = d.modelSpace.RunFrom(i);
+    const std::size_t count = run.look ? run.positions.size() : 1;
+    const bool shown = !shownOnly || (run.look ? IsShown(*run.look) : IsShown(*d.modelSpace.Item(i)));
+    for (std::size_t end = i + count; i < end; ++i)
+      if (shown) box.Add(boxes[i]);
   }
   generation = d.geometryGeneration;
   if (shownOnly) d.shownBoxVisibility = d.visibilityGeneration;

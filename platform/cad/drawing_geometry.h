@@ -17,8 +17,14 @@
 namespace hv::cad {
 
 // Inserts inside blocks are followed this deep: a walk recurses once a level.
-// What a drawing costs to walk bounds the walk; this bounds only its depth.
+// What a drawing costs to walk bounds the walk; this bounds only its depth,
+// and a drawing read from a file whose model space inserts blocks nested
+// deeper is refused (Document::TooDeeplyNestedBlock), so that nothing of it
+// goes undrawn while its box counts.
 inline constexpr int kMaxNesting = 64;
+// Nesting is counted up to this, so that a chain of blocks as long as a
+// file can hold is counted without overflow.
+inline constexpr std::uint32_t kDeepestNesting = 1u << 20;
 
 // A drawing's work is bounded, not only its bytes: a walk over it (painting,
 // hit test, snap) visits each block once for every time it is inserted, so a

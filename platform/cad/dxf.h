@@ -17,6 +17,7 @@
 #include "base/ordinary_file.h"
 #include "base/status.h"
 #include "platform/cad/document.h"
+#include "platform/cad/drawing_geometry.h"
 
 namespace hv::cad {
 
@@ -33,6 +34,7 @@ enum class DxfCause {
   NotADrawing,    // no drawing this reader takes (DXF as text), or damaged
   TooMuchToDraw,  // it would cost more than kMaxDrawnPrimitives to draw
   InsertsItself,  // the block `block` inserts itself, directly or through others
+  NestedTooDeep,  // model space inserts `block`, whose blocks nest deeper than kMaxNesting
   NoMemory,
   Stopped,  // the progress answered false
 };
@@ -45,11 +47,19 @@ struct DxfImport {
   DxfCause cause = DxfCause::None;
   std::string block;
 };
+//
+// What a drawing may cost is counted as it is read, and a drawing whose
+// model space alone holds more records that draw than it may cost is refused
+// before any of them is stored; points are held as their positions (a run),
+// so that what is held stays within a few times the file. `maxPrimitives`
+// is kMaxDrawnPrimitives but where a test asks for less.
 [[nodiscard]] DxfImport ReadDxfFile(const std::filesystem::path& path, Document& doc,
-                                    const DxfProgress& progress = {});
+                                    const DxfProgress& progress = {},
+                                    std::uint64_t maxPrimitives = kMaxDrawnPrimitives);
 // The same from bytes already in memory.
 [[nodiscard]] DxfImport ImportDxfText(std::string_view bytes, Document& doc,
-                                      const DxfProgress& progress = {});
+                                      const DxfProgress& progress = {},
+                                      std::uint64_t maxPrimitives = kMaxDrawnPrimitives);
 [[nodiscard]] bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc);
 // A drawing file of at least this size takes long enough to read that the
 // program reads it off the window's thread, with its progress and Cancel.

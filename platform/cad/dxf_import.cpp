@@ -63,7 +63,7 @@ std::string StringRecord(const dimeRecordHolder& holder, int code, int index = 0
 
 class Converter {
  public:
-  explicit Converter(Document& doc) : doc_(doc) {}
+  Converter(Document& doc, std::uint64_t maxPrimitives) : doc_(doc), maxPrimitives_(maxPrimitives) {}
 
   // Texts of the file in UTF-8: from AC1021 on they are, before that they are
   // in the code page, read as CP1252; "\U+XXXX" escapes and "^J" decoded.
@@ -128,8 +128,11 @@ class Converter {
     if (!model.read(&input)) return false;
     dimeEntitiesSection section(input.getMemHandler());
     if (!section.read(&input)) return false;
-    for (int k = 0; k < section.getNumEntities() && stored_ <= kMaxDrawnPrimitives; ++k)
+    for (int k = 0; k < section.getNumEntities() && stored_ <= maxPrimitives_; ++k) {
+      rest_ = static_cast<std::size_t>(section.getNumEntities() - k);
       Convert(*section.getEntity(k), list);
+    }
+    StorePoints();
     return true;
   }
 
@@ -233,14 +236,56 @@ class Converter {
     return UsableOr(n);
   }
 
+  // Points one after another alike in all but their positions, and without
+  // this program's data, are held as a run: what a point costs to hold is
+  // its position. Anything else ends the run, so that the order stays.
+  bool TakePoint(const dimePoint& point, Vec3 normal, const EntityListRef& list) {
+    dimeParam p{};
+    if (Record(point, 1001, p)) return false;
+    std::string layer = point.getLayerName() != nullptr ? Text(point.getLayerName()) : std::string();
+    if (layer.empty()) layer = doc_.CurrentLayer();
+    const int color = point.getColorNumber() >= 0 && point.getColorNumber() <= 256 ? point.getColorNumber()
+                                                                                    : kColorByLayer;
+    if (!points_.empty() &&
+        (layer != pointsLayer_ || color != pointsColor_ || !(normal == pointsNormal_) ||
+         list.Get() != pointsList_.Get()))
+      StorePoints();
+    if (points_.empty()) {
+      pointsLayer_ = layer;
+      pointsColor_ = color;
+      pointsNormal_ = normal;
+      pointsList_ = list;
+      // Room for the rest of the piece at once: a run keeps what it is given.
+      points_.reserve(rest_);
+    }
+    points_.push_back(V(point.getCoords()));
+    ++stored_;  // counted as it is read; the run takes the finite ones
+    return true;
+  }
+
+  void StorePoints() {
+    if (points_.empty()) return;
+    const std::string current = doc_.CurrentLayer();
+    doc_.CurrentLayer(pointsLayer_);
+    const std::size_t given = points_.size();
+    const std::size_t added = pointsList_.AddPoints(std::move(points_), pointsNormal_, pointsColor_, false);
+    doc_.CurrentLayer(current);
+    skipped_ += static_cast<int>(given - added);
+    stored_ -= given - added;
+    points_ = {};
+  }
+
   void Convert(dimeEntity& e, EntityListRef list) {
     const std::string_view kind = e.getEntityName() ? e.getEntityName() : "";
     const Vec3 normal = Extrusion(e);
+    auto* point = dynamic_cast<dimePoint*>(&e);
+    if (point && TakePoint(*point, normal, list)) return;
+    StorePoints();
     const Frame f = ArbitraryAxis(normal);
     EntityRef ref;
     if (auto* line = dynamic_cast<dimeLine*>(&e)) {
       ref = Add(list, LineData{V(line->getCoords(0)), V(line->getCoords(1))});
-    } else if (auto* point = dynamic_cast<dimePoint*>(&e)) {
+    } else if (point) {
       ref = Add(list, PointData{V(point->getCoords()), normal});
     } else if (auto* circle = dynamic_cast<dimeCircle*>(&e)) {
       ref = Add(list, CircleData{FromOcs(V(circle->getCenter()), f), circle->getRadius(), normal});
@@ -543,6 +588,14 @@ class Converter {
   }
 
   Document& doc_;
+  std::uint64_t maxPrimitives_;
+  // Points under way to a run, with what they share.
+  std::vector<Vec3> points_;
+  std::string pointsLayer_;
+  int pointsColor_ = kColorByLayer;
+  Vec3 pointsNormal_;
+  EntityListRef pointsList_;
+  std::size_t rest_ = 0;  // entities of the piece from the one under way
   bool utf8_ = false;
   int skipped_ = 0;
   std::uint64_t stored_ = 0;
@@ -569,14 +622,16 @@ DxfImport NotTaken(DxfCause cause, std::string block = {}) {
 
 }  // namespace
 
-DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress& progress) {
+DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress& progress,
+                        std::uint64_t maxPrimitives) {
   if (!detail::PrescanDxf(text)) return NotTaken(DxfCause::NotADrawing);
   // libdime sizes arrays from what it reads; a failed allocation is a file
   // that cannot be read, not the end of the program.
   try {
     detail::DxfLayout layout = detail::LayOutDxf(text, kPieceBytes);
+    if (layout.drawnInModelSpace > maxPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
     Document fresh;
-    Converter converter(fresh);
+    Converter converter(fresh, maxPrimitives);
     if (!converter.Start(layout.skeleton, layout.blocks)) return NotTaken(DxfCause::NotADrawing);
     const auto total = static_cast<std::int64_t>(layout.entities);
     std::int64_t done = 0;
@@ -585,14 +640,16 @@ DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress&
       if (!converter.Piece(text.substr(piece.begin, piece.end - piece.begin), piece.block))
         return NotTaken(DxfCause::NotADrawing);
       // What is held grows no further than what may be drawn.
-      if (converter.Stored() > kMaxDrawnPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
+      if (converter.Stored() > maxPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
       done += static_cast<std::int64_t>(piece.entities);
       if (progress && !progress(done, total)) return NotTaken(DxfCause::Stopped);
     }
     // Each block's cost and box, once, here: a walk never works them out again.
     if (std::string block = fresh.SelfInsertingBlock(); !block.empty())
       return NotTaken(DxfCause::InsertsItself, std::move(block));
-    if (fresh.DrawnPrimitives() > kMaxDrawnPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
+    if (std::string block = fresh.TooDeeplyNestedBlock(); !block.empty())
+      return NotTaken(DxfCause::NestedTooDeep, std::move(block));
+    if (fresh.DrawnPrimitives() > maxPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
     doc.Swap(fresh);
     DxfImport taken;
     taken.read = true;
@@ -608,13 +665,14 @@ bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc) {
   return ImportDxfText({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, doc).read;
 }
 
-DxfImport ReadDxfFile(const std::filesystem::path& path, Document& doc, const DxfProgress& progress) {
+DxfImport ReadDxfFile(const std::filesystem::path& path, Document& doc, const DxfProgress& progress,
+                      std::uint64_t maxPrimitives) {
   std::string text;
   // Read once, into the buffer the reader works on.
   if (const FileRefusal refused = ReadOrdinaryFile(path, kMaxDrawingBytes, text);
       refused != FileRefusal::None)
     return {refused, false, DxfCause::None, {}};
-  return ImportDxfText(text, doc, progress);
+  return ImportDxfText(text, doc, progress, maxPrimitives);
 }
 
 bool ImportDxf(const std::filesystem::path& path, Document& doc) {

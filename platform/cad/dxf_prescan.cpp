@@ -123,6 +123,16 @@ class PointCounts {
   bool bad_ = false;
 };
 
+// The records the reader converts into an entity of the drawing.
+bool DrawnKind(std::string_view record) {
+  static constexpr std::string_view kKinds[] = {"LINE",  "POINT",  "CIRCLE", "ARC",    "TEXT",
+                                                "MTEXT", "LWPOLYLINE", "POLYLINE", "3DFACE", "SOLID",
+                                                "TRACE", "INSERT", "ELLIPSE", "SPLINE", "DIMENSION"};
+  for (const std::string_view kind : kKinds)
+    if (record == kind) return true;
+  return false;
+}
+
 }  // namespace
 
 bool PrescanDxf(std::string_view bytes) {
@@ -230,6 +240,7 @@ DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes) {
     }
     ++piece.entities;
     ++layout.entities;
+    if (entities && DrawnKind(v)) ++layout.drawnInModelSpace;
   }
   close(bytes.size());
   layout.skeleton.append(bytes.substr(kept));

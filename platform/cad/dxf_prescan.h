@@ -36,6 +36,9 @@ struct DxfLayout {
   std::vector<DxfPiece> pieces;  // in the file's order
   std::size_t entities = 0;
   int blocks = 0;  // the BLOCK records
+  // The records of model space of the kinds the reader draws, each of which
+  // costs at least one primitive once taken.
+  std::size_t drawnInModelSpace = 0;
 };
 // For bytes that passed PrescanDxf.
 DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes);

@@ -350,6 +350,9 @@ class Block {
   mutable Box3 box_;
   mutable std::uint64_t primitives_ = 0;
   mutable std::uint32_t kinds_ = 0;  // a bit 1 << EntityKind for each kind drawn
+  // How many inserts, one inside the other, a walk through the content
+  // passes at most (0 for content without inserts), up to kDeepestNesting.
+  mutable std::uint32_t nesting_ = 0;
   mutable bool summarised_ = false;
   mutable bool onPath_ = false;  // while the summary is being made
   // An insert of its content, or of a block it inserts, leads back to it.

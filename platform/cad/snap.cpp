@@ -155,9 +155,11 @@ std::optional<Vec3> SnapPoint(const Document& doc, const Projection& projection,
   Nearest nearest(doc, pixel, std::max(0.0, tolerance));
   std::optional<Vec3> insertion;
   for (std::size_t i = 0; i < list.Count(); ++i) {
+    // The box first: a point of a run is made only when it is near.
+    if (!nearest.NearBox(boxes[i], projection)) continue;
     const EntityView view = list.Item(i);
     const Entity& e = *view;
-    if (!nearest.NearBox(boxes[i], projection) || !doc.IsShown(e)) continue;
+    if (!doc.IsShown(e)) continue;
     if (mode == kSnapNearest) {
       nearest.Visit(e, Transform{}, projection, 0);
       continue;

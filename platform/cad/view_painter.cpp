@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPolygonF>
 #include <QPrinter>
 #include <QTransform>
 
@@ -26,6 +27,9 @@ constexpr std::uint64_t kBoxedPrimitives = 32;
 // Lines and points wait in batches of about this many for their pen; a
 // drawing of millions is drawn in many, never held whole.
 constexpr std::size_t kBatch = 1 << 16;
+// Outlines of lines of text kept at most; a drawing of more different texts
+// makes them again.
+constexpr qsizetype kKeptOutlines = 512;
 
 QPointF Px(Vec2 p) { return {p.x, p.y}; }
 
@@ -62,6 +66,9 @@ void ViewPainter::Draw(QPainter& painter, const Document& doc, const View& view,
   // No block has an empty name.
   lastBlockName_.clear();
   lastBlock_ = nullptr;
+  work_ = 0;
+  simplified_ = false;
+  lastOutline_.clear();
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(QRectF(0, 0, width_, height_), style.background);
@@ -89,9 +96,28 @@ void ViewPainter::Walk(Phase phase) {
 void ViewPainter::WalkList(const EntityList& list, const Context& context, Phase phase, int flag) {
   const std::vector<Box3>& boxes = doc_->ModelSpaceBoxes();
   for (std::size_t i = 0; i < list.Count(); ++i) {
+    // The points of a run (a drawing's points as read) are drawn from their
+    // positions; outside the view their markers mark nothing.
+    if (const EntityList::RunSpan run = list.RunFrom(i); run.look && run.look->As<PointData>()) {
+      i += run.positions.size() - 1;
+      const Entity& look = *run.look;
+      if (phase != Phase::Strokes || look.DrawOrder() != flag || !doc_->IsShown(look)) continue;
+      if (Level(phase) == Detail::None) {
+        simplified_ = true;
+        return;
+      }
+      Context shown = context;
+      shown.highlight = look.Highlight() == 1;
+      Points(look, run.positions, shown);
+      continue;
+    }
     const EntityView view = list.Item(i);
     const Entity& e = *view;
     if (e.DrawOrder() != flag || !InView(boxes[i], context.toPixel) || !doc_->IsShown(e)) continue;
+    if (Level(phase) == Detail::None) {
+      simplified_ = true;
+      return;
+    }
     if (e.Highlight() == 1) {
       Context highlighted = context;
       highlighted.highlight = true;
@@ -103,6 +129,7 @@ void ViewPainter::WalkList(const EntityList& list, const Context& context, Phase
 }
 
 void ViewPainter::Visit(const Entity& e, const Context& context, Phase phase) {
+  work_ += PaintWork::kVisit;
   if (const auto* insert = e.As<InsertData>()) return Insert(e, *insert, context, phase);
   switch (phase) {
     case Phase::Fills:
@@ -147,6 +174,7 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
     if (phase != Phase::Strokes) return;
     Pen(Colour(e.Color(), e, context), context.highlight || e.Highlight() == 1);
     if (dots_.size() >= kBatch) Flush();
+    work_ += PaintWork::kPoint;
     dots_.push_back(Px(pixels.centre));
     return;
   }
@@ -159,6 +187,10 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
   // Block content is drawn in its own order; order flags sort model space.
   const EntityList& content = block->Entities();
   for (std::size_t i = 0; i < content.Count();) {
+    if (Level(phase) == Detail::None) {
+      simplified_ = true;
+      return;
+    }
     // The points of a run are drawn from their positions; runs of points and
     // texts draw nothing but strokes.
     if (const EntityList::RunSpan run = content.RunFrom(i); run.look) {
@@ -235,9 +267,67 @@ void ViewPainter::Fill(const Entity& e, const Context& context) {
     return;
   }
   const int index = e.As<SolidData>() ? e.Color() : e.FillColorShown();
-  painter_->setPen(Qt::NoPen);
-  painter_->setBrush(Colour(index, e, context));
-  painter_->drawPolygon(scratch_.data(), static_cast<int>(scratch_.size()));
+  switch (Level(Phase::Fills)) {
+    case Detail::Full:
+      ChargeArea(scratch_, PaintWork::kFillPixel);
+      painter_->setPen(Qt::NoPen);
+      painter_->setBrush(Colour(index, e, context));
+      painter_->drawPolygon(scratch_.data(), static_cast<int>(scratch_.size()));
+      break;
+    case Detail::Outline:
+      Outline(scratch_, Colour(index, e, context), context.highlight);
+      break;
+    case Detail::None:
+      simplified_ = true;
+      break;
+  }
+}
+
+ViewPainter::Detail ViewPainter::Level(Phase phase) const {
+  const double share = phase == Phase::Strokes ? 1 : 0.5;
+  if (work_ < kDetailWork * share) return Detail::Full;
+  return work_ < kPaintWork * share ? Detail::Outline : Detail::None;
+}
+
+void ViewPainter::Segment(QPointF a, QPointF b) {
+  const double along = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+  // Not a number (a point at infinity) draws nothing and costs a line.
+  work_ += PaintWork::kLine + PaintWork::kLinePixel * (along < width_ + height_ ? along : width_ + height_);
+  if (lines_.size() >= kBatch) Flush();
+  lines_.emplace_back(a, b);
+}
+
+void ViewPainter::ChargeArea(std::span<const QPointF> corners, double perArea) {
+  double left = width_, right = 0, top = height_, bottom = 0;
+  for (const QPointF& c : corners) {
+    left = std::min(left, c.x());
+    right = std::max(right, c.x());
+    top = std::min(top, c.y());
+    bottom = std::max(bottom, c.y());
+  }
+  // Within the view (a corner not a number leaves the view's side).
+  left = std::max(left, 0.0);
+  top = std::max(top, 0.0);
+  right = std::min(right, width_);
+  bottom = std::min(bottom, height_);
+  const double area = right > left && bottom > top ? (right - left + 1) * (bottom - top + 1) : 1;
+  work_ += PaintWork::kFill + perArea * area;
+}
+
+void ViewPainter::Outline(std::span<const QPointF> corners, const QColor& colour, bool highlight) {
+  simplified_ = true;
+  // Many alike at one place (texts, covering areas) draw the same pixels.
+  std::vector<QPoint> rounded;
+  rounded.reserve(corners.size());
+  for (const QPointF& c : corners) rounded.push_back(c.toPoint());
+  if (rounded == lastOutline_ && colour.rgba() == lastOutlineColour_) {
+    work_ += PaintWork::kVisit;
+    return;
+  }
+  lastOutline_ = std::move(rounded);
+  lastOutlineColour_ = colour.rgba();
+  Pen(colour, highlight);
+  for (std::size_t k = 0; k < corners.size(); ++k) Segment(corners[k], corners[(k + 1) % corners.size()]);
 }
 
 void ViewPainter::CollectFaces(const Entity& e, const PolyfaceData& g, const Context& context) {
@@ -285,13 +375,24 @@ void ViewPainter::DrawFaces() {
                    [](const Face& a, const Face& b) { return a.depth < b.depth; });
   const bool outlines = view_->Mode() != RenderMode::Shade;
   for (const Face& f : faces_) {
+    const std::span<const QPointF> corners(f.corners, static_cast<std::size_t>(f.count));
+    const Detail detail = Level(Phase::Faces);
+    if (detail == Detail::None) {
+      simplified_ = true;
+      break;
+    }
+    if (detail == Detail::Outline) {
+      Outline(corners, f.edge, f.highlight);
+      continue;
+    }
+    ChargeArea(corners, PaintWork::kFillPixel);
     painter_->setPen(Qt::NoPen);
     painter_->setBrush(f.fill);
     painter_->drawPolygon(f.corners, f.count);
     if (!outlines) continue;
     Pen(f.edge, f.highlight);
     for (int k = 0; k < f.count; ++k) {
-      if (f.edgeShown[k]) lines_.emplace_back(f.corners[k], f.corners[(k + 1) % f.count]);
+      if (f.edgeShown[k]) Segment(f.corners[k], f.corners[(k + 1) % f.count]);
     }
     Flush();
   }
@@ -307,7 +408,7 @@ void ViewPainter::Curve(Vec3 c, double r, Vec3 normal, double start, double swee
   for (int i = 1; i <= n; ++i) {
     const double a = start + sweep * i / n;
     const QPointF next = Px(pc + u * std::cos(a) + v * std::sin(a));
-    lines_.emplace_back(prev, next);
+    Segment(prev, next);
     prev = next;
   }
 }
@@ -317,7 +418,7 @@ void ViewPainter::Stroke(const Entity& e, const Context& context) {
   Pen(colour, context.highlight);
   if (lines_.size() + points_.size() >= kBatch) Flush();
   const Projection& pr = context.toPixel;
-  const auto segment = [&](Vec3 a, Vec3 b) { lines_.emplace_back(Px(pr.Apply(a)), Px(pr.Apply(b))); };
+  const auto segment = [&](Vec3 a, Vec3 b) { Segment(Px(pr.Apply(a)), Px(pr.Apply(b))); };
   if (const auto* line = e.As<LineData>()) {
     segment(line->start, line->end);
   } else if (const auto* polyline = e.As<PolylineData>()) {
@@ -354,6 +455,7 @@ void ViewPainter::Stroke(const Entity& e, const Context& context) {
     painter_->setBrush(colour);
     for (const auto& arrow : parts.arrows) {
       const QPointF tri[3] = {Px(pr.Apply(arrow[0])), Px(pr.Apply(arrow[1])), Px(pr.Apply(arrow[2]))};
+      ChargeArea(tri, PaintWork::kFillPixel);
       painter_->drawPolygon(tri, 3);
     }
     Text(std::move(parts.text), context, context.highlight ? style_->highlight : colour);
@@ -364,6 +466,7 @@ void ViewPainter::Points(const Entity& look, std::span<const Vec3> positions,
                          const Context& context) {
   Pen(Colour(look.Color(), look, context), context.highlight);
   const Projection& pr = context.toPixel;
+  work_ += PaintWork::kPoint * static_cast<double>(positions.size());
   if (marks_.on) {
     marks_.AddAll(positions, pr);
   } else {
@@ -386,6 +489,18 @@ void ViewPainter::Text(TextData text, const Context& context, const QColor& colo
   const double h = text.height;
   const Vec2 up = pr.ApplyVector(l.up * h);
   if (std::hypot(up.x, up.y) < 1) return;  // too small to read
+  switch (Level(Phase::Strokes)) {
+    case Detail::Full:
+      break;
+    case Detail::Outline: {
+      QPointF box[4];
+      for (std::size_t k = 0; k < 4; ++k) box[k] = Px(pr.Apply(l.corners[k]));
+      return Outline(box, colour, false);
+    }
+    case Detail::None:
+      simplified_ = true;
+      return;
+  }
   Flush();
   QFont font(style_->fontFamily);
   font.setPixelSize(kFontPixels);
@@ -394,6 +509,8 @@ void ViewPainter::Text(TextData text, const Context& context, const QColor& colo
   // The first baseline starts one text height below the box's upper left corner.
   const Vec3 first = l.corners[3] - l.up * h;
   const double align = 0.5 * static_cast<int>(text.horizontal);
+  // How large a letter comes out on the device, as the font engine measures it.
+  const double onDevice = std::sqrt(std::abs(painter_->combinedTransform().determinant()));
   std::string_view rest = text.text;
   for (int k = 0;; ++k) {
     const std::size_t brk = rest.find('\n');
@@ -409,17 +526,51 @@ void ViewPainter::Text(TextData text, const Context& context, const QColor& colo
       const Vec2 uy = pr.ApplyVector(l.up * (h / cap));
       const QTransform t(bx.x, bx.y, -uy.x, -uy.y, o.x, o.y);
       if (std::abs(t.determinant()) > 1e-9) {
-        painter_->save();
-        painter_->setTransform(t, true);
-        painter_->setFont(font);
-        painter_->setPen(colour);
-        painter_->drawText(QPointF(0, 0), qline);
-        painter_->restore();
+        // The line's box on the page: from the top of the letters to below the baseline.
+        const QPointF box[4] = {t.map(QPointF(0, fm.descent())), t.map(QPointF(advance, fm.descent())),
+                                t.map(QPointF(advance, -fm.ascent())), t.map(QPointF(0, -fm.ascent()))};
+        const auto letters = static_cast<double>(qline.size());
+        const bool outline =
+            outlineLetters_ && kFontPixels * std::sqrt(std::abs(t.determinant())) * onDevice >= PaintWork::kCachedLetterPixels;
+        ChargeArea(box, PaintWork::kFillPixel);
+        work_ += letters * (outline ? PaintWork::kOutlineLetter : PaintWork::kLetter);
+        if (outline) {
+          TextOutline(qline, font, t, colour);
+        } else {
+          painter_->save();
+          painter_->setTransform(t, true);
+          painter_->setFont(font);
+          painter_->setPen(colour);
+          painter_->drawText(QPointF(0, 0), qline);
+          painter_->restore();
+        }
       }
     }
     if (brk == std::string_view::npos) break;
     rest.remove_prefix(brk + 1);
   }
+}
+
+void ViewPainter::TextOutline(const QString& line, const QFont& font, const QTransform& t,
+                              const QColor& colour) {
+  if (font.family() != outlineFamily_) {
+    letterOutlines_.clear();
+    outlineFamily_ = font.family();
+  }
+  auto it = letterOutlines_.constFind(line);
+  if (it == letterOutlines_.constEnd()) {
+    if (letterOutlines_.size() >= kKeptOutlines) letterOutlines_.clear();
+    work_ += PaintWork::kShapeLetter * static_cast<double>(line.size());
+    QPainterPath path;
+    path.addText(0, 0, font, line);
+    it = letterOutlines_.insert(line, path);
+  }
+  painter_->save();
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setPen(Qt::NoPen);
+  painter_->setBrush(colour);
+  painter_->drawPolygon(it->toFillPolygon(t), Qt::WindingFill);
+  painter_->restore();
 }
 
 void ViewPainter::Pen(const QColor& colour, bool highlight) {
@@ -461,6 +612,7 @@ void ViewPainter::StartMarks() {
   marks_.on = engine && engine->type() == QPaintEngine::Raster &&
               painter_->deviceTransform().type() == QTransform::TxNone &&
               !painter_->testRenderHint(QPainter::Antialiasing);
+  outlineLetters_ = engine && engine->type() == QPaintEngine::Raster;
   if (!marks_.on) return;
   // Room around the viewport for the points whose squares reach into it.
   marks_.margin = static_cast<int>(std::lround(style_->pointPixels)) + 3;
@@ -472,6 +624,7 @@ void ViewPainter::StartMarks() {
 }
 
 void ViewPainter::AddPoint(Vec2 pixel) {
+  work_ += PaintWork::kPoint;
   if (marks_.on)
     marks_.Add(pixel);
   else

@@ -10,11 +10,25 @@
 //
 // Filled areas come first, then (but in "WIRE") the faces of polyface meshes
 // back to front, then lines, points, texts and dimensions over them.
+//
+// What a paint does is bounded by its work, not only by the count of what it
+// draws: a letter larger than the font engine keeps ready costs as much as
+// ten thousand lines, an area that covers the view as a thousand. Each
+// element is charged an estimate of its work on the window's thread, by its
+// size on the page (PaintWork); past kDetailWork texts are drawn as their
+// boxes and filled areas and faces as their outlines, past kPaintWork
+// nothing more is drawn, and Simplified() says so. The estimates depend on
+// the drawing and the view only, so the same paint is simplified alike on
+// every machine. Filled areas and faces may take up to half of either
+// budget, so that what is drawn over them is drawn too.
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QLineF>
+#include <QPainterPath>
+#include <QPoint>
 #include <QPointF>
 #include <QString>
 
@@ -29,10 +43,36 @@
 #include "platform/cad/interaction.h"
 #include "platform/cad/view.h"
 
+class QFont;
 class QPainter;
 class QPrinter;
+class QTransform;
 
 namespace hv::cad {
+
+// What drawing an element is estimated to cost the window's thread, in
+// nanoseconds (measured in bench/cad on an idle machine of the development
+// kind, the walk to the element included): a paint is meant to end within
+// about a second.
+struct PaintWork {
+  // An element entered, drawn or not.
+  static constexpr double kVisit = 20;
+  // A line, plus each pixel along it (the longer of its spans, at most the
+  // view's width and height together: what lies outside is clipped).
+  static constexpr double kLine = 80, kLinePixel = 4;
+  // A point's marker, or a block drawn as its one pixel.
+  static constexpr double kPoint = 40;
+  // A filled area or face, plus each pixel of its box inside the view.
+  static constexpr double kFill = 300, kFillPixel = 0.3;
+  // A letter the font engine keeps ready (drawn smaller than
+  // kCachedLetterPixels), and one drawn from its outline, plus each pixel
+  // of its box inside the view; the outline of a line of text is made once
+  // for each letter and kept.
+  static constexpr double kLetter = 1500, kOutlineLetter = 3000, kShapeLetter = 20000;
+  static constexpr double kCachedLetterPixels = 60;
+};
+inline constexpr double kDetailWork = 500e6;
+inline constexpr double kPaintWork = 1000e6;
 
 struct ViewStyle {
   QColor background{Qt::white};
@@ -49,12 +89,19 @@ struct ViewStyle {
   // Points are square markers of this many pixels.
   double pointPixels = 3;
   QString fontFamily = QStringLiteral("Sans Serif");
+  // Shown in the coordinate line after a paint that was simplified; none when empty.
+  QString simplifiedNote;
 };
 
 class ViewPainter {
  public:
   // Draws into the rectangle (0, 0) to the view's viewport size, background included.
   void Draw(QPainter& painter, const Document& doc, const View& view, const ViewStyle& style);
+  // Whether the last Draw drew part of the drawing in a simpler form, or left
+  // part of it out, to keep within its budget.
+  bool Simplified() const { return simplified_; }
+  // What the last Draw was charged (PaintWork).
+  double Work() const { return work_; }
   // World lines and circles of the view plane over the drawing.
   static void DrawFigures(QPainter& painter, const View& view,
                           const std::vector<Segment3>& lines,
@@ -71,6 +118,8 @@ class ViewPainter {
     bool highlight;
   };
   enum class Phase { Fills, Faces, Strokes };
+  // How what remains of the phase is drawn, by what was charged so far.
+  enum class Detail { Full, Outline, None };
 
   void Walk(Phase phase);
   void WalkList(const EntityList& list, const Context& context, Phase phase, int flag);
@@ -84,6 +133,18 @@ class ViewPainter {
   void Points(const Entity& look, std::span<const Vec3> positions, const Context& context);
   void Text(TextData text, const Context& context, const QColor& colour);
   void Curve(Vec3 c, double r, Vec3 normal, double start, double sweep, const Context& context);
+  Detail Level(Phase phase) const;
+  // Charges a line between two pixels and batches it.
+  void Segment(QPointF a, QPointF b);
+  // Charges a filled polygon by its box inside the view.
+  void ChargeArea(std::span<const QPointF> corners, double perArea);
+  // The outline of a polygon, in the pen's colour: what a filled area, a
+  // face or a text's box becomes once the detail is spent. An outline
+  // exactly like the last one drawn is not drawn again.
+  void Outline(std::span<const QPointF> corners, const QColor& colour, bool highlight);
+  // A line of text from the outline of its letters, unsmoothed: the font
+  // engine fills a large letter's outline smoothed at a thousand times the cost.
+  void TextOutline(const QString& line, const QFont& font, const QTransform& t, const QColor& colour);
   bool InView(const Box3& box, const Projection& projection) const;
   int ResolveIndex(int index, const Entity& e, const Context& context) const;
   QColor Colour(int index, const Entity& e, const Context& context) const;
@@ -159,6 +220,15 @@ class ViewPainter {
   mutable QColor colour_;
   std::string lastBlockName_;
   const Block* lastBlock_ = nullptr;
+  double work_ = 0;
+  bool simplified_ = false;
+  // Raster pictures draw large letters from their outlines (StartMarks).
+  bool outlineLetters_ = false;
+  std::vector<QPoint> lastOutline_;
+  QRgb lastOutlineColour_ = 0;
+  // Lines of text by their outlines, in the painter's font, kept between paints.
+  QHash<QString, QPainterPath> letterOutlines_;
+  QString outlineFamily_;
 };
 
 // A picture of `width` by `height` pixels showing the window from lowerLeft

@@ -114,6 +114,7 @@ void ViewWidget::paintEvent(QPaintEvent*) {
     cache_ = QImage(view.ViewportWidth(), view.ViewportHeight(), QImage::Format_ARGB32_Premultiplied);
     QPainter cachePainter(&cache_);
     painter_.Draw(cachePainter, interaction_.GetControl().Drawing(), view, style_);
+    simplified_ = painter_.Simplified();
     cacheValid_ = true;
     interaction_.DrawingRepainted();
     repainted = true;
@@ -129,6 +130,7 @@ void ViewWidget::paintEvent(QPaintEvent*) {
   painter.fillRect(line, palette().window());
   painter.setPen(palette().windowText().color());
   painter.drawText(line.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, status_);
+  painter.drawText(line.adjusted(4, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, SimplifiedNote());
 }
 
 Vec3 ViewWidget::UserAt(QPointF position) const {

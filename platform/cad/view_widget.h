@@ -54,6 +54,9 @@ class ViewWidget : public QWidget, private ViewDisplay {
     dragOver_ = std::move(handler);
   }
   QString StatusText() const { return status_; }
+  // The style's note, while the drawing shown is simplified to keep its
+  // paint within bounds (ViewPainter::Simplified); empty otherwise.
+  QString SimplifiedNote() const { return simplified_ ? style_.simplifiedNote : QString(); }
   // Empties the coordinate line until the cursor moves again: a position read
   // in a drawing that has gone names nothing in the next.
   void ClearStatusText();
@@ -115,6 +118,7 @@ class ViewWidget : public QWidget, private ViewDisplay {
   ViewStyle style_;
   QImage cache_;
   bool cacheValid_ = false;
+  bool simplified_ = false;
   QString status_;
   QString dragSource_;  // of the drag over the view, for its leave
   std::function<QString(double, double, double)> cursorMoved_;

@@ -35,6 +35,39 @@ inline std::string NestedDxf(int depth, int fanOut, bool insertsItself = false) 
   return out;
 }
 
+// Texts nested as above, at nearly one place: block T0 holds one TEXT "WWW"
+// of height 100 at the origin; block Tk inserts T(k-1) `fanOut` times, each
+// `step` further along (along x on odd levels, along y on even ones); model
+// space inserts T<depth> once. Each text costs one primitive.
+inline std::string NestedTextDxf(int depth, int fanOut, double step) {
+  std::string out = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n";
+  const auto insert = [&out](int level, double x, double y) {
+    out += "0\nINSERT\n8\n0\n2\nT" + std::to_string(level) + "\n10\n" + std::to_string(x) + "\n20\n" +
+           std::to_string(y) + "\n30\n0\n";
+  };
+  for (int level = 0; level <= depth; ++level) {
+    out += "0\nBLOCK\n8\n0\n2\nT" + std::to_string(level) + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
+    if (level == 0) out += "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n100\n1\nWWW\n";
+    for (int i = 0; level > 0 && i < fanOut; ++i)
+      insert(level - 1, level % 2 ? i * step : 0, level % 2 ? 0 : i * step);
+    out += "0\nENDBLK\n8\n0\n";
+  }
+  out += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  insert(depth, 0, 0);
+  out += "0\nENDSEC\n0\nEOF\n";
+  return out;
+}
+
+// A drawing of model space only: the entity record `record(i)` for i from 0
+// to count - 1.
+template <class Record>
+std::string FlatDxf(int count, Record record) {
+  std::string out = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < count; ++i) out += record(i);
+  out += "0\nENDSEC\n0\nEOF\n";
+  return out;
+}
+
 // What drawing it costs, worked out level by level: the line 1, each insert
 // 1 and the content of its block.
 inline std::uint64_t NestedCost(int depth, int fanOut) {

@@ -2,6 +2,7 @@
 // us, files we write are read (strictly) and audited by it.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -694,3 +695,80 @@ TEST(DxfPrescan, RefusesWhatLibdimeWouldMisread) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the heap holds now, in bytes (not counted under a sanitizer, which
+// keeps its own).
+std::int64_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+}
+
+// A survey's points as another program writes them, one record each.
+std::string SurveyDxf(int points) {
+  std::string out = "0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < points; ++i)
+    out += "0\nPOINT\n8\nSURVEY\n10\n" + std::to_string(i % 1000) + ".5\n20\n" + std::to_string(i / 1000) + "\n";
+  out += "0\nENDSEC\n0\nEOF\n";
+  return out;
+}
+
+}  // namespace
+
+// Drawings of points in the proportions of the largest a user met, 7.9 and
+// 11.4 million points to the bound of 8 million, at an eighth of the bound:
+// the first is taken and its points held as their positions, less than
+// their records in the file, and a few times the file while it is read and
+// once its boxes are made; the second is refused as what it holds is
+// counted, before any point is held.
+TEST_F(DxfTest, PointsAreHeldAsTheirPositionsAndTooManyAreRefusedBeforeAnyIsHeld) {
+  constexpr std::uint64_t kBound = 1'000'000;
+  struct Case {
+    int points;
+    bool taken;
+  };
+  for (const Case& c : {Case{987'500, true}, Case{1'425'000, false}}) {
+    SCOPED_TRACE(c.points);
+    const fs::path file = dir_ / ("survey_" + std::to_string(c.points) + ".dxf");
+    Write(file, SurveyDxf(c.points));
+    const auto bytes = static_cast<std::int64_t>(fs::file_size(file));
+    Document doc;
+    Mark(doc);
+    const std::int64_t before = HeapInUse();
+    std::int64_t peak = before;
+    std::int64_t stored = 0;
+    DxfImport read;
+    {
+      const hvtest::HangGuard guard("reading " + file.filename().string(), std::chrono::seconds(60));
+      read = ReadDxfFile(
+          file, doc,
+          [&](std::int64_t done, std::int64_t) {
+            peak = std::max(peak, HeapInUse());
+            stored = std::max(stored, done);
+            return true;
+          },
+          kBound);
+    }
+    EXPECT_LE(peak - before, 3 * bytes) << peak - before << " bytes held for a file of " << bytes;
+    if (!c.taken) {
+      EXPECT_FALSE(read.read);
+      EXPECT_EQ(read.cause, DxfCause::TooMuchToDraw);
+      EXPECT_EQ(stored, 0);
+      EXPECT_TRUE(Marked(doc));
+      continue;
+    }
+    ASSERT_TRUE(read.read) << static_cast<int>(read.cause);
+    EXPECT_LE(HeapInUse() - before, bytes);
+    const EntityList& model = doc.ModelSpaceEntities();
+    ASSERT_EQ(model.Count(), static_cast<std::size_t>(c.points));
+    EXPECT_EQ(doc.DrawnPrimitives(), static_cast<std::uint64_t>(c.points));
+    const EntityView last = model.Item(model.Count() - 1);
+    EXPECT_EQ(last->Layer(), "SURVEY");
+    EXPECT_FALSE(last->Owned());
+    EXPECT_EQ(last->As<PointData>()->position, (Vec3{(c.points - 1) % 1000 + 0.5, double((c.points - 1) / 1000), 0}));
+    const Box3 box = doc.DrawingExtents(true);
+    EXPECT_EQ(box.max.x, 999.5);
+    EXPECT_LE(HeapInUse() - before, 3 * bytes);
+  }
+}

@@ -5,6 +5,8 @@
 // block smaller than a pixel is drawn as its box.
 #include <QColor>
 #include <QImage>
+#include <QPainter>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -38,26 +41,48 @@ using namespace std::chrono_literals;
 // Generous: a step that hangs never ends at all (10^12 lines).
 constexpr auto kWatch = 30s;
 
-struct Walks {
+struct Painted {
   QImage picture;
+  double work = 0;
+  bool simplified = false;
+};
+
+Painted Paint(const Document& doc, const View& view, const std::string& what) {
+  const hvtest::HangGuard guard("painting " + what, kWatch);
+  Painted painted;
+  painted.picture = QImage(view.ViewportWidth(), view.ViewportHeight(), QImage::Format_ARGB32_Premultiplied);
+  QPainter on(&painted.picture);
+  ViewPainter painter;
+  painter.Draw(on, doc, view, {});
+  painted.work = painter.Work();
+  painted.simplified = painter.Simplified();
+  return painted;
+}
+
+struct Walks {
+  Painted whole, close;
   Projection toPixel;
   Vec2 pixel;
   ObjectId hit = ObjectId::None;
   std::optional<Vec3> snapped;
 };
 
-// The whole drawing painted at 800 x 600, then picked and snapped (nearest
-// point) 3 pixels about the pixel of `world`, each step under the watchdog.
+// The whole drawing painted at 800 x 600, and again four times as large
+// about the pixel of `world`; then picked and snapped (nearest point) 3
+// pixels about that pixel, printed to a PDF and written as DXF, each step
+// under the watchdog.
 Walks WalkWhole(Control& control, Vec3 world, const std::string& name) {
   Walks walks;
   Interaction interaction(control);
-  interaction.GetView().Viewport(800, 600);
-  {
-    const hvtest::HangGuard guard("painting " + name, kWatch);
-    walks.picture = hvtest::RenderExtents(interaction, control.Drawing());
-  }
-  walks.toPixel = interaction.GetView().WorldToPixel();
+  View& view = interaction.GetView();
+  view.Viewport(800, 600);
+  interaction.Zoom("E", {}, {});
+  walks.whole = Paint(control.Drawing(), view, name);
+  walks.toPixel = view.WorldToPixel();
   walks.pixel = walks.toPixel.Apply(world);
+  View close = view;
+  close.ZoomAbout(walks.pixel, 4);
+  walks.close = Paint(control.Drawing(), close, name + " at 4x");
   {
     const hvtest::HangGuard guard("picking in " + name, kWatch);
     walks.hit = HitTest(control.Drawing(), walks.toPixel, walks.pixel, 3);
@@ -66,7 +91,29 @@ Walks WalkWhole(Control& control, Vec3 world, const std::string& name) {
     const hvtest::HangGuard guard("snapping in " + name, kWatch);
     walks.snapped = SnapPoint(control.Drawing(), walks.toPixel, walks.pixel, 3, kSnapNearest);
   }
+  {
+    const hvtest::HangGuard guard("printing " + name, kWatch);
+    const hvtest::TempFolder folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((folder.Path() / "printed.pdf").string()));
+    EXPECT_TRUE(PrintView(printer, control.Drawing(), view, QString::fromStdString(name)));
+  }
+  {
+    const hvtest::HangGuard guard("writing " + name, kWatch);
+    EXPECT_FALSE(FormatDxf(control.Drawing()).empty());
+  }
   return walks;
+}
+
+// A text of height 100 "WWW" at the origin; a red square covering the
+// drawing, every other one a little smaller, so that no two drawn one after
+// the other are alike.
+std::string TextRecord(int) { return "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n100\n1\nWWW\n"; }
+std::string SolidRecord(int i) {
+  const std::string side = i % 2 ? "990" : "1000";
+  return "0\nSOLID\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n" + side + "\n21\n0\n31\n0\n12\n0\n22\n" + side +
+         "\n32\n0\n13\n" + side + "\n23\n" + side + "\n33\n0\n";
 }
 
 TEST(NestedDrawings, EachIsRefusedAsItIsReadOrDrawnPickedAndSnapped) {
@@ -74,19 +121,38 @@ TEST(NestedDrawings, EachIsRefusedAsItIsReadOrDrawnPickedAndSnapped) {
   const hvtest::Outcome made = hvtest::Shell("/usr/bin/python3 '" HV_TEST_DATA "/dxf/make_nested.py' '" +
                                              folder.Path().string() + "' 2>&1");
   ASSERT_EQ(made.status, 0) << made.out;
+  const auto write = [&folder](const char* name, const std::string& text) {
+    std::ofstream(folder.Path() / name, std::ios::binary) << text;
+  };
+  write("texts_6x10.dxf", cad_test::NestedTextDxf(6, 10, 7));
+  write("texts_10000.dxf", cad_test::FlatDxf(10000, TextRecord));
+  write("solids_100000.dxf", cad_test::FlatDxf(100000, SolidRecord));
+  write("nested_63x1.dxf", cad_test::NestedDxf(63, 1));
+  write("nested_100x1.dxf", cad_test::NestedDxf(100, 1));
   struct Case {
     const char* file;
     DxfCause cause;
     const char* block;
     std::uint64_t cost;  // by the closed form: 1 + f (1 + f (... (1 + 1)))
+    Vec3 probe;          // a point drawn there: the first leaf's line, a text's insertion point
+    QColor ink;
+    bool simplified;  // to keep its paint within the budget
   };
   const Case cases[] = {
-      {"nested_16x2.dxf", DxfCause::None, "", 196607},
+      {"nested_16x2.dxf", DxfCause::None, "", 196607, {0.5, 0.5, 0}, Qt::black, false},
       // The drawing of 30 KB: 2.1 * 10^12 lines to draw.
-      {"nested_12x10.dxf", DxfCause::TooMuchToDraw, "", 0},
-      {"self_10.dxf", DxfCause::InsertsItself, "SELF", 0},
+      {"nested_12x10.dxf", DxfCause::TooMuchToDraw, "", 0, {}, {}, false},
+      {"self_10.dxf", DxfCause::InsertsItself, "SELF", 0, {}, {}, false},
       // Large but fine: 6.6 million primitives.
-      {"nested_5x20.dxf", DxfCause::None, "", 6568421},
+      {"nested_5x20.dxf", DxfCause::None, "", 6568421, {0.5, 0.5, 0}, Qt::black, false},
+      // A million texts of three letters, each larger than the font engine
+      // keeps ready, one over the other a few units apart.
+      {"texts_6x10.dxf", DxfCause::None, "", cad_test::NestedCost(6, 10), {0, 0, 0}, Qt::black, true},
+      {"texts_10000.dxf", DxfCause::None, "", 10000, {0, 0, 0}, Qt::black, true},
+      {"solids_100000.dxf", DxfCause::None, "", 100000, {0, 0, 0}, Qt::red, true},
+      // The deepest a walk follows, and deeper.
+      {"nested_63x1.dxf", DxfCause::None, "", 65, {0.5, 0.5, 0}, Qt::black, false},
+      {"nested_100x1.dxf", DxfCause::NestedTooDeep, "L100", 0, {}, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -104,21 +170,32 @@ TEST(NestedDrawings, EachIsRefusedAsItIsReadOrDrawnPickedAndSnapped) {
       continue;
     }
     ASSERT_TRUE(read.read);
-    EXPECT_EQ(control.Drawing().DrawnPrimitives(), c.cost);
+    const Document& doc = control.Drawing();
+    EXPECT_EQ(doc.DrawnPrimitives(), c.cost);
     EXPECT_LE(c.cost, kMaxDrawnPrimitives);
-    // The first leaf's line, from (0, 0) to (1, 1), is at the lower left.
-    const Walks walks = WalkWhole(control, {0.5, 0.5, 0}, c.file);
-    EXPECT_EQ(walks.hit, control.Drawing().ModelSpaceEntities().IdAt(0));
+    const Walks walks = WalkWhole(control, c.probe, c.file);
+    // The last drawn is picked first.
+    EXPECT_EQ(walks.hit, doc.ModelSpaceEntities().IdAt(doc.ModelSpaceEntities().Count() - 1));
     ASSERT_TRUE(walks.snapped.has_value());
     const Vec2 snappedAt = walks.toPixel.Apply(*walks.snapped);
     EXPECT_LE(std::hypot(snappedAt.x - walks.pixel.x, snappedAt.y - walks.pixel.y), 3 + 1e-9);
-    // The drawing fills the view across or up, in black on white.
-    const hvtest::PictureFacts facts = hvtest::Examine(walks.picture);
-    EXPECT_TRUE(facts.drawnBox.width() > 700 || facts.drawnBox.height() > 520)
-        << facts.drawnBox.width() << " x " << facts.drawnBox.height();
-    hvtest::PictureNeeds needs;
-    needs.colours = {Qt::black};
-    EXPECT_TRUE(hvtest::SavePicture(walks.picture, QString::fromLatin1(c.file).replace(".dxf", ".png"), needs));
+    for (const Painted* painted : {&walks.whole, &walks.close}) {
+      const bool close = painted == &walks.close;
+      SCOPED_TRACE(close ? "at 4x" : "whole");
+      // The work a paint is charged stays within the budget, whatever the
+      // drawing: what is charged is what each element is estimated to take.
+      EXPECT_LE(painted->work, kPaintWork + 1e6);
+      EXPECT_EQ(painted->simplified, c.simplified);
+      // The drawing fills the view across or up, in its colour on white.
+      const hvtest::PictureFacts facts = hvtest::Examine(painted->picture);
+      EXPECT_TRUE(facts.drawnBox.width() > 700 || facts.drawnBox.height() > 520)
+          << facts.drawnBox.width() << " x " << facts.drawnBox.height();
+      hvtest::PictureNeeds needs;
+      needs.colours = {c.ink};
+      needs.minDrawn = 0.001;  // one line across
+      EXPECT_TRUE(hvtest::SavePicture(
+          painted->picture, QString::fromLatin1(c.file).replace(".dxf", close ? "_4x.png" : ".png"), needs));
+    }
   }
 }
 
@@ -172,7 +249,7 @@ TEST(NestedDrawings, BlocksBuiltBeyondTheBoundAreWalkedOnceOrNotAtAll) {
   const Walks once = WalkWhole(selfInserting, {0.5, 0.5, 0}, "a block inserting itself");
   EXPECT_EQ(once.hit, doc.ModelSpaceEntities().IdAt(0));
   EXPECT_TRUE(once.snapped.has_value());
-  EXPECT_TRUE(hvtest::HasColour(once.picture, Qt::black));
+  EXPECT_TRUE(hvtest::HasColour(once.whole.picture, Qt::black));
 
   Control nested;
   Document& deep = nested.Drawing();

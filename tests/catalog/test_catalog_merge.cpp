@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "catalog/merge/merge.h"
 #include "catalog_test_util.h"
+#include "support/catalogue_logs.h"
 #include "support/child_process.h"
 #include "support/hang_guard.h"
 #include "support/open_watch.h"
@@ -510,6 +512,138 @@ TEST(CatalogMerge, TheProgramSkipsAHeldRowWhateverItHoldsAndMergesTheNewOne) {
   EXPECT_EQ(child.Output(), "");
   EXPECT_EQ(Query(data / "Fixture.db", "SELECT cType || '|' || cMatrix FROM hvFixture ORDER BY nID"),
             (std::vector<std::string>{"Alpha|A150", "Beta|B70", "Good|GOOD"}));
+}
+
+// The program run on a fresh data folder holding the catalogue and the backup
+// copy: its status and what it said.
+struct ProgramRun {
+  int status = -1;
+  std::string said;
+};
+ProgramRun RunMergeProgram(const Scratch& dir) {
+  hvtest::ChildProcess child((fs::path(HV_BIN_DIR) / "CatalogMerge").string(), {},
+                             {{"HOME", dir.path().string()}, {"XDG_DATA_HOME", dir.path().string()}},
+                             dir / "merge.txt");
+  EXPECT_TRUE(child.Started());
+  ProgramRun run;
+  run.status = child.Wait(std::chrono::seconds(60)).value_or(-1);
+  run.said = child.Output();
+  return run;
+}
+
+// The data folder of `dir` with the catalogue and its backup copy made from
+// the merge scripts; the backup copy's path.
+fs::path MergeFolder(const Scratch& dir) {
+  const fs::path data = dir / "Velluce";
+  fs::create_directories(data / "Backup");
+  MakeCatalogue(data / "Fixture.db", "merge_catalogue.sql");
+  MakeCatalogue(data / "Backup" / "Fixture.db", "merge_backup.sql");
+  return data / "Backup" / "Fixture.db";
+}
+
+// A backup copy another program keeps open in write-ahead mode, a luminaire
+// added since it was opened still in the log beside it, and a backup a crash
+// left in the middle of renaming every matrix, with its journal: the program
+// merges each as SQLite reads it, the luminaire of the log with the others,
+// the crashed renaming taken back; the backup's own files stay as they were.
+TEST(CatalogMerge, TheProgramReadsTheBackupWithItsLogOrItsJournal) {
+  struct Case {
+    const char* name;
+    bool crashed;  // else held open in write-ahead mode
+    const char* sql;
+    const char* alone;     // a query on the backup file alone...
+    const char* notAlone;  // ...whose answer is not this
+    std::vector<std::string> merged;
+  };
+  // The catalogue's two rows, then the backup's rows 3, 4, 7 and 9 (merge_backup.sql).
+  const std::vector<std::string> merged = {"Alpha|A150", "Beta|B70", "Gam'ma|G250", "Delta|D0", "Delta|D35", "Eta|E1"};
+  std::vector<std::string> withTheta = merged;
+  withTheta.push_back("Theta|T9");
+  const Case cases[] = {
+      {"held open, a row in its log", false,
+       "INSERT INTO hvFixture (nCompetitor, cType, cSource, nWattage, cMatrix, nFmt) VALUES (1, 'Theta', 'T', 9, 'T9', 3)",
+       "SELECT count(*) FROM hvFixture", "10", withTheta},
+      {"crashed while renaming", true, "UPDATE hvFixture SET cMatrix = cMatrix || 'X'",
+       "SELECT cMatrix FROM hvFixture WHERE nID = 103", "G250", merged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch dir;
+    const fs::path backup = MergeFolder(dir);
+    const fs::path data = dir / "Velluce";
+    std::unique_ptr<hvtest::HeldInWal> held;
+    if (c.crashed)
+      hvtest::LeaveCrashed(backup, c.sql);
+    else
+      held = std::make_unique<hvtest::HeldInWal>(backup, c.sql);
+    const fs::path log = fs::path(backup).concat(c.crashed ? "-journal" : "-wal");
+    EXPECT_NE(hvtest::ReadAlone(backup, c.alone), c.notAlone);
+    const std::string file = ReadText(backup), logBytes = ReadText(log);
+
+    const ProgramRun run = RunMergeProgram(dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.said, "");
+    EXPECT_EQ(Query(data / "Fixture.db", "SELECT cType || '|' || cMatrix FROM hvFixture ORDER BY nID"), c.merged);
+    EXPECT_EQ(ReadText(backup), file);
+    EXPECT_EQ(ReadText(log), logBytes);
+  }
+}
+
+// A log beside the backup copy that is no file to read, or that would take
+// the program elsewhere: the backup is refused, naming the log and what it
+// is, the file a linked log leads to is never opened, and nothing is merged.
+TEST(CatalogMerge, TheProgramRefusesABackupWhoseLogIsNoFileNamingIt) {
+  struct Case {
+    const char* log;
+    std::function<void(const fs::path& log, const fs::path& elsewhere)> make;
+    const char* is;
+  };
+  const Case cases[] = {
+      {"-wal", [](const fs::path& log, const fs::path&) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); },
+       "is a named pipe, not a file"},
+      {"-journal", [](const fs::path& log, const fs::path&) { fs::create_directory(log); },
+       "is a folder, not a file"},
+      {"-wal", [](const fs::path& log, const fs::path& elsewhere) { fs::create_symlink(elsewhere, log); },
+       "is a symbolic link: only a file itself is read"},
+      {"-wal",
+       [](const fs::path& log, const fs::path&) {
+         std::ofstream out(log, std::ios::binary);
+         out.seekp(static_cast<std::streamoff>(hv::kMaxCatalogueBytes));
+         out.put('\n');
+       },
+       "is larger than 256 MB, more than a file of its kind holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.is);
+    Scratch dir;
+    const fs::path backup = MergeFolder(dir);
+    const fs::path data = dir / "Velluce";
+    std::ofstream(dir / "elsewhere") << "not a log";
+    c.make(fs::path(backup).concat(c.log), dir / "elsewhere");
+    const std::string before = ReadText(data / "Fixture.db");
+    hvtest::OpenWatch watch({dir / "elsewhere"});
+    const ProgramRun run = RunMergeProgram(dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.said, "CatalogMerge: The catalogue \"" + backup.string() + "\" cannot be read with its log \"Fixture.db" +
+                            c.log + "\", which " + c.is + "\n");
+    EXPECT_TRUE(watch.Opened().empty());
+    EXPECT_EQ(ReadText(data / "Fixture.db"), before);
+  }
+}
+
+// Another catalogue named through a link is read with the log beside the
+// file the link leads to, where SQLite keeps it.
+TEST(CatalogMerge, ABackupNamedThroughALinkIsReadWithTheLogBesideItsFile) {
+  Scratch dir;
+  fs::create_directories(dir / "real");
+  MakeCatalogue(dir / "Fixture.db", "merge_catalogue.sql");
+  MakeCatalogue(dir / "real" / "Backup.db", "merge_backup.sql");
+  fs::create_symlink(dir / "real" / "Backup.db", dir / "Backup.db");
+  const hvtest::HeldInWal held(dir / "real" / "Backup.db",
+                               "INSERT INTO hvFixture (nCompetitor, cType, cMatrix, nFmt) VALUES (1, 'Theta', 'T9', 3)");
+  ASSERT_TRUE(hv::catalog::MergeCatalog(dir / "Fixture.db", dir / "Backup.db"));
+  EXPECT_EQ(Query(dir / "Fixture.db", "SELECT count(*) FROM hvFixture WHERE cMatrix = 'T9'"),
+            std::vector<std::string>{"1"});
 }
 
 }  // namespace

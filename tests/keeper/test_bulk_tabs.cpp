@@ -254,11 +254,14 @@ TEST(KeeperBulkTabs, AnotherCatalogueThatIsNoFileIsRefusedNamingWhatItIs) {
     const QString path = QString::fromStdString(row.path.string());
     const std::string said =
         "The catalogue \"" + row.path.string() + "\" " + keeper_test::RefusalWords(row.refusal, "256");
-    // A file another program writes, read whole before it grew, is no catalogue.
+    // A file another program writes, read whole before it grew, is no
+    // catalogue, or is refused as changing while it was read.
     const auto expect = [&](const MessageRequest& box, const char* title) {
       EXPECT_EQ(box.title, title);
       if (row.growing && box.text.toStdString() != said) {
-        EXPECT_TRUE(box.text.contains(path + "\" is not a catalogue")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(path + "\" is not a catalogue") ||
+                    box.text.contains(path + "\" changed while it was read"))
+            << box.text.toStdString();
       } else {
         EXPECT_EQ(box.text.toStdString(), said);
       }

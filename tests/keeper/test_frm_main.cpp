@@ -39,6 +39,7 @@
 #include "catalog/keeper/tab_import_version1.h"
 #include "catalog/keeper/tab_update_db.h"
 #include "catalog/keeper/tab_update_fix.h"
+#include "catalog/keeper/tab_verify_db.h"
 #include "catalog/keeper/tab_view_database.h"
 #include "keeper/keeper_test_util.h"
 #include "platform/widgets/data_grid.h"
@@ -46,6 +47,7 @@
 #include "platform/widgets/layer_texts.h"
 #include "platform/widgets/qt_presenter.h"
 #include "platform/widgets/text_field.h"
+#include "support/catalogue_logs.h"
 #include "support/env_scope.h"
 #include "support/hang_guard.h"
 #include "support/no_file_table.h"
@@ -1204,6 +1206,102 @@ TEST_F(MainWindowInput, ImportDbTellsARefusedCopyInTheUsersLanguage) {
     EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
     EXPECT_EQ(keeper_test::ReadText(places.Path() / "to/cat/doc.pdf"), "old");
     for (const char* folder : {"to/mat", "to/pic"}) EXPECT_TRUE(fs::is_empty(places.Path() / folder)) << folder;
+  }
+}
+
+// Another catalogue as another program leaves it: kept open in write-ahead
+// mode, a luminaire added since still in its log, or cut short by a crash in
+// the middle of renaming a matrix, its journal beside it. Through the window,
+// the Import DB tab imports it and the Verify DB tab lists its matrices as
+// SQLite reads it (the luminaire of the log, the renaming taken back); a log
+// that is a named pipe is refused by both, naming it, and nothing imported.
+TEST_F(MainWindowInput, ImportDbAndVerifyDbReadAnotherCatalogueWithItsLogOrItsJournal) {
+  namespace fs = std::filesystem;
+  enum class Left { Log, Journal, PipeForLog };
+  struct Case {
+    const char* name;
+    Left left;
+    const char* sql;
+    QStringList missing;  // what the verification lists in an empty folder
+    std::vector<const char*> imported, notImported;  // matrices
+  };
+  const Case cases[] = {
+      {"held open, a luminaire in its log", Left::Log,
+       "INSERT INTO hvFixture (nCompetitor, cType, cSource, nWattage, cMatrix, nFmt) "
+       "VALUES (1, 'Logged', 'SON-T', 150, 'lum3', 3)",
+       {"123456.mat", "lum2.ies", "lum3.ies"}, {"lum2", "lum3", "123456AB"}, {}},
+      {"crashed while renaming a matrix", Left::Journal, "UPDATE hvFixture SET cMatrix = 'lost' WHERE cMatrix = 'lum2'",
+       {"123456.mat", "lum2.ies"}, {"lum2", "123456AB"}, {"lost"}},
+      {"its log a named pipe", Left::PipeForLog, "", {}, {}, {"lum2", "123456AB"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hvtest::TempFolder places;
+    const fs::path other = places.Path() / "other.db";
+    keeper_test::MakeCatalogue(other, "catalog/bulk_other.sql");
+    // The window's catalogue as the fixture made it, for each case.
+    fs::remove(small_);
+    keeper_test::MakeSmallCatalogue(small_);
+    const auto count = [&](const char* matrix) {
+      return keeper_test::Query(small_, "SELECT count(*) FROM hvFixture WHERE cMatrix = '" + std::string(matrix) + "'");
+    };
+    for (const char* matrix : c.imported) ASSERT_EQ(count(matrix), "0") << matrix;
+    for (const char* folder : {"from/mat", "from/pic", "from/cat", "to/mat", "to/pic", "to/cat", "empty"})
+      fs::create_directories(places.Path() / folder);
+    for (const char* file : {"from/mat/lum2.ies", "from/mat/lum3.ies", "from/mat/lost.ies", "from/mat/123456.mat",
+                             "from/pic/p.jpg", "from/cat/doc.pdf"})
+      places.Write(file, "x");
+    std::unique_ptr<hvtest::HeldInWal> held;
+    if (c.left == Left::Log) held = std::make_unique<hvtest::HeldInWal>(other, c.sql);
+    if (c.left == Left::Journal) hvtest::LeaveCrashed(other, c.sql);
+    if (c.left == Left::PipeForLog) {
+      ASSERT_EQ(::mkfifo(fs::path(other).concat("-wal").c_str(), 0600), 0);
+    }
+    const QString refusal = "The catalogue \"" + QString::fromStdString(other.string()) +
+                            "\" cannot be read with its log \"other.db-wal\", which is a named pipe, not a file";
+
+    auto w = Shown(FrmMain::ImportDB);
+    TabImportDB& tab = w->ImportDBTab();
+    const auto folder = [&](const char* sub) { return QString::fromStdString((places.Path() / sub).string()); };
+    FillImportFields(tab, folder, other);
+    ASSERT_TRUE(tab.ImportButton().isEnabled());
+    const std::string catalogue = keeper_test::ReadText(small_);
+    {
+      RealBoxes boxes;
+      QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
+      if (c.left == Left::PipeForLog) {
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.titles[0], "Error when loading Database");
+        EXPECT_EQ(boxes.texts[0], refusal);
+        keeper_test::SavePicture(boxes.pictures[0], QStringLiteral("keeper_import_db_log_refused.png"));
+        EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
+      } else {
+        EXPECT_EQ(boxes.texts, QStringList());
+      }
+    }
+    for (const char* matrix : c.imported) EXPECT_EQ(count(matrix), "1") << matrix;
+    for (const char* matrix : c.notImported) EXPECT_EQ(count(matrix), "0") << matrix;
+
+    w->Tabs().setCurrentIndex(FrmMain::VerifyDB - 1);
+    TabVerifyDB& verify = w->VerifyDBTab();
+    verify.MainDB().setChecked(false);
+    verify.Database().SetText(QString::fromStdString(other.string()));
+    verify.Folder().SetText(folder("empty"));
+    ASSERT_TRUE(verify.VerifyButton().isEnabled());
+    RealBoxes boxes;
+    QTest::mouseClick(&verify.VerifyButton(), Qt::LeftButton);
+    QStringList missing;
+    for (int i = 0; i < verify.Missing().count(); ++i) missing << verify.Missing().item(i)->text();
+    missing.sort();
+    EXPECT_EQ(missing, c.missing);
+    if (c.left == Left::PipeForLog) {
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_EQ(boxes.titles[0], "Error when verifying Database");
+      EXPECT_EQ(boxes.texts[0], refusal);
+    } else {
+      EXPECT_EQ(boxes.texts, QStringList());
+      keeper_test::SavePicture(*w, QStringLiteral("keeper_verify_db_%1.png").arg(c.left == Left::Log ? "log" : "journal"));
+    }
   }
 }
 

@@ -22,6 +22,7 @@ namespace varizove {
 namespace {
 
 constexpr char kSolutionsList[] = "spdSolutions";
+constexpr std::int32_t kDrawingSimplified = 9861;
 
 }  // namespace
 
@@ -31,6 +32,8 @@ frmDesign::frmDesign(DesignWindowHost& host, QWidget* parent) : QWidget(parent),
   // The window given the focus gives it to its drawing, where the keys act.
   setFocusProxy(vdDesign_);
   vdDesign_->setObjectName(QStringLiteral("vdDesign"));
+  // Said in the coordinate line while a paint draws part of the drawing simpler.
+  vdDesign_->Style().simplifiedNote = mdlGlobal::UIText(kDrawingSimplified);
   vdDesign_->OnCursorMoved([this](double x, double y, double z) { return OnCursorMoved(x, y, z); });
   vdDesign_->OnDragOver(
       [](const QString& source, double, double, int) { return source == QLatin1String(kSolutionsList); });

@@ -18,6 +18,7 @@
 #include "engine/standards/standard_batch.h"
 #include "engine/standards/variations.h"
 #include "varizove/solutions/frm_solutions.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/number_field.h"
 #include "varizove/appdialogs/frm_options.h"
 #include "varizove/appdialogs/frm_templates.h"
@@ -264,7 +265,7 @@ TEST_F(GermanDesigner, TheGroupsListsSelectAllAndHintAreGerman) {
   QString selectAll, hint;
   modal_.Answer(QStringLiteral("frmGroupsList"), {[&](QDialog& d) {
                   auto& list = static_cast<varizove::frmGroupsList&>(d);
-                  selectAll = list.cmdSelectAll->text();
+                  selectAll = hv::widgets::WithoutMnemonic(list.cmdSelectAll->text());
                   ASSERT_TRUE(list.grdGroups->Model().UserSelectRow(0, false, false));
                   QApplication::processEvents();
                   hint = Status();

@@ -36,8 +36,9 @@ inline std::shared_ptr<hv::StandardBatch> BatchOf(const hv::Project& project) {
 // text for its own codes, the file system's reason for any other.
 QString WriteFailureReason(const hv::Status& status);
 // "Error when saving the file", the file and the reason: what a person reads
-// for a project file that could not be written.
-QString WriteFailureText(const QString& file, const hv::Status& status);
+// for a project file that could not be written. `fileBytes`: the size of the
+// file the save would have written, which names a refusal by size.
+QString WriteFailureText(const QString& file, const hv::Status& status, std::uint64_t fileBytes = 0);
 // Why a project file could not be read, in the user's language.
 QString ReadFailureReason(const hv::Status& status);
 // "Error when opening project. The file may be not valid", the file and the

@@ -131,8 +131,10 @@ class ProjectLifeCycle {
   // folder that exists, for this session, with a word in the status bar.
   QString ProjectsFolder();
   // Runs `save` for `file`; a damaged file there may be replaced (the user is
-  // asked). Reports the failure, or where the damaged file went; true on success.
-  bool SaveReplacingDamaged(const QString& file, const std::function<hv::Status()>& save);
+  // asked). Reports the failure (a refusal by size with `fileBytes`, which
+  // `save` sets), or where the damaged file went; true on success.
+  bool SaveReplacingDamaged(const QString& file, const std::function<hv::Status()>& save,
+                            const std::uint64_t& fileBytes);
 
   LifeCycleHost& host_;
   QString caption_;

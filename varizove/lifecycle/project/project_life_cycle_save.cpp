@@ -2,9 +2,12 @@
 #include <QFile>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "base/ordinary_file.h"
 #include "engine/hvcompute.h"
 #include "engine/photometry/file_name_limit.h"
 #include "platform/cad/drawing_geometry.h"
@@ -51,7 +54,10 @@ constexpr std::int32_t kNameTooLong = 9563;
 // one whose drawing is refused.
 constexpr std::int32_t kNoDrawingRead = 9687;
 constexpr std::int32_t kTooMuchToDraw = 9840;
+// A project that would not open again once written.
+constexpr std::int32_t kTooLargeToOpen = 9843;
 constexpr std::int32_t kInsertsItself = 9841;
+constexpr std::int32_t kNestedTooDeep = 9860;
 
 // The save's progress window: "Save", the megabytes written, Cancel.
 constexpr std::int32_t kSavedCount = 9800;
@@ -59,18 +65,26 @@ constexpr std::int32_t kCancel = 61;
 // A save that ends within this time shows no window.
 constexpr int kQuietSaveMs = 250;
 
-// The project written to `name` (none: its own file) on a job of its own, so
-// that the window answers while a large search is written: the image is made
-// here, on the window's thread, the job writes it beside the file there and
-// puts it in place. The window appears only for a save that lasts; its
-// Cancel writes nothing (E_ABORT, the file on disk as it was). Where no
-// thread can be had, the file is written here.
-hv::Status WriteProject(hv::Project& project, const hv::Text& name) {
-  HV_ASSIGN(hv::Project::FileImage made, project.SaveImage_(hv::hvCompoundProjectFileFormat, name));
-  const auto image = std::make_shared<const hv::Project::FileImage>(std::move(made));
+// The project written to `name` (none: its own file) on a job of its own,
+// so that the window answers while a large search is written: the job makes
+// the file's image and writes it beside the file, then puts it in place;
+// the window's thread meanwhile touches no engine object and only shows the
+// save's window, which appears for a save that lasts. Its Cancel writes
+// nothing (E_ABORT, the file on disk as it was). Where no thread can be
+// had, the file is written here. `fileBytes` receives the size of the file
+// written or refused.
+hv::Status WriteProject(hv::Project& project, const hv::Text& name, std::uint64_t& fileBytes) {
+  std::optional<hv::Project::FileImage> image;
   std::optional<hv::Status> written;
   const auto megabytes = [](std::uint64_t bytes) {
     return static_cast<std::int64_t>((bytes + (1u << 20) - 1) >> 20);
+  };
+  const auto write = [&](const hv::Project::WriteProgress& progress, const std::function<bool()>& stopped) {
+    hv::Result<hv::Project::FileImage> made = project.SaveImage_(hv::hvCompoundProjectFileFormat, name);
+    if (!made.ok()) return hv::Status(made.status());
+    if (stopped()) return hv::Status(hv::Code::E_ABORT);
+    image = std::move(*made);
+    return hv::Project::WriteImage_(*image, progress, &fileBytes);
   };
   hv::widgets::JobWindowTexts texts;
   texts.objectName = QStringLiteral("frmSaveProgress");
@@ -78,15 +92,20 @@ hv::Status WriteProject(hv::Project& project, const hv::Text& name) {
   texts.count = mdlGlobal::UIText(kSavedCount, QStringLiteral("%1 of %2 MB written"));
   texts.cancel = mdlGlobal::UIText(kCancel, QStringLiteral("Cancel"));
   texts.showAfterMs = kQuietSaveMs;
-  (void)hv::widgets::RunJobWithWindow(
-      texts, megabytes(image->contents.size()), [image, &written, megabytes](hv::jobs::JobContext& context) {
-        written = hv::Project::WriteImage_(*image, [&](std::uint64_t done, std::uint64_t total) {
-          context.Report(megabytes(done), megabytes(total));
-          return !context.StopRequested();
-        });
+  const hv::widgets::JobOutcome outcome = hv::widgets::RunJobWithWindow(
+      texts, megabytes(project.GetSizeMax()), [&](hv::jobs::JobContext& context) {
+        written = hv::Status(hv::Code::E_OUTOFMEMORY);  // until the write says otherwise
+        written = write(
+            [&](std::uint64_t done, std::uint64_t total) {
+              context.Report(megabytes(done), megabytes(total));
+              return !context.StopRequested();
+            },
+            [&] { return context.StopRequested(); });
         return *written != hv::Code::E_ABORT;
       });
-  if (!written) written = hv::Project::WriteImage_(*image);
+  if (!written && outcome.state == hv::jobs::JobState::Failed)
+    written = write({}, [] { return false; });
+  if (!written) written = hv::Status(hv::Code::E_UNEXPECTED);
   if (written->ok()) project.Saved_(*image);
   return *written;
 }
@@ -115,7 +134,16 @@ QString WriteFailureReason(const hv::Status& status) {
   }
 }
 
-QString WriteFailureText(const QString& file, const hv::Status& status) {
+QString WriteFailureText(const QString& file, const hv::Status& status, std::uint64_t fileBytes) {
+  // A project larger than one that opens again is refused before anything
+  // is written; its size is named, and the bound it passes.
+  if (status == hv::Code::E_OUTOFMEMORY && fileBytes > hv::MaxProjectBytes()) {
+    const auto megabytes = [](std::uint64_t bytes) { return static_cast<qulonglong>((bytes + hv::kMiB - 1) / hv::kMiB); };
+    return mdlGlobal::NamedFileText(mdlGlobal::UIText(kSaveFailed), file,
+                                    mdlGlobal::UIText(kTooLargeToOpen)
+                                        .arg(megabytes(fileBytes))
+                                        .arg(static_cast<qulonglong>(hv::MaxProjectBytes() / hv::kMiB)));
+  }
   return mdlGlobal::NamedFileText(mdlGlobal::UIText(kSaveFailed), file, WriteFailureReason(status));
 }
 
@@ -144,14 +172,14 @@ QString ReadFailureText(const QString& file, const hv::Status& status) {
   // a file too large to read whole (or one that grew past that while it was
   // read) is no file short of memory.
   switch (const hv::FileRefusal refusal =
-              hv::OrdinaryFile::Open(QFile::encodeName(file).toStdString(), hv::kMaxProjectBytes).refusal()) {
+              hv::OrdinaryFile::Open(QFile::encodeName(file).toStdString(), hv::MaxProjectBytes()).refusal()) {
     case hv::FileRefusal::Folder:
     case hv::FileRefusal::Pipe:
     case hv::FileRefusal::Device:
     case hv::FileRefusal::Socket:
     case hv::FileRefusal::TooLarge:
       return mdlGlobal::NamedFileText(mdlGlobal::UIText(kOpenFailedBecause), file,
-                                      mdlGlobal::FileRefusalText(refusal, hv::kMaxProjectBytes));
+                                      mdlGlobal::FileRefusalText(refusal, hv::MaxProjectBytes()));
     default: break;
   }
   const QString reason = ReadFailureReason(status);
@@ -175,6 +203,11 @@ QString DrawingFailureText(const QString& file, const hv::cad::DxfImport& read) 
         // can break or hide the message.
         cause = mdlGlobal::UIText(kInsertsItself).arg(mdlGlobal::ShownFileName(QString::fromStdString(read.block)));
         break;
+      case hv::cad::DxfCause::NestedTooDeep:
+        cause = mdlGlobal::UIText(kNestedTooDeep)
+                    .arg(mdlGlobal::ShownFileName(QString::fromStdString(read.block)))
+                    .arg(hv::cad::kMaxNesting);
+        break;
       case hv::cad::DxfCause::NoMemory: cause = mdlGlobal::UIText(kNoMemory); break;
       default: cause = mdlGlobal::UIText(kNoDrawingRead); break;
     }
@@ -187,10 +220,13 @@ bool ProjectLifeCycle::SaveProject() {
   if (!project) return false;
   const hv::Text name = project->Filename();
   if (!name || name->empty()) return SaveProjectAs(QString());
-  return SaveReplacingDamaged(QString::fromStdU16String(*name), [&project] { return WriteProject(*project, {}); });
+  std::uint64_t fileBytes = 0;
+  return SaveReplacingDamaged(
+      QString::fromStdU16String(*name), [&] { return WriteProject(*project, {}, fileBytes); }, fileBytes);
 }
 
-bool ProjectLifeCycle::SaveReplacingDamaged(const QString& file, const std::function<hv::Status()>& save) {
+bool ProjectLifeCycle::SaveReplacingDamaged(const QString& file, const std::function<hv::Status()>& save,
+                                            const std::uint64_t& fileBytes) {
   hv::Status saved = save();
   QString keptAs;
   if (mdlGlobal::RefusedAsDamaged(saved)) {
@@ -201,7 +237,7 @@ bool ProjectLifeCycle::SaveReplacingDamaged(const QString& file, const std::func
   // The user's own Cancel: nothing written, nothing to say.
   if (saved == hv::Code::E_ABORT) return false;
   if (saved.failed()) {
-    Report(WriteFailureText(file, saved), mdlGlobal::kError);
+    Report(WriteFailureText(file, saved, fileBytes), mdlGlobal::kError);
     return false;
   }
   if (!keptAs.isEmpty()) Report(mdlGlobal::KeptAsideText(file, keptAs), mdlGlobal::kInformation);
@@ -223,7 +259,9 @@ bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
   if (!chosen || chosen->isEmpty()) return false;
 
   // The engine replaces the file whole: a failed save leaves the one there.
-  if (!SaveReplacingDamaged(*chosen, [&] { return WriteProject(*project, hv::Text(chosen->toStdU16String())); }))
+  std::uint64_t fileBytes = 0;
+  if (!SaveReplacingDamaged(
+          *chosen, [&] { return WriteProject(*project, hv::Text(chosen->toStdU16String()), fileBytes); }, fileBytes))
     return false;
   host_.AddRecent(*chosen);
   SetCaption(FileCaption());
