@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
-#include <QDebug>
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +68,10 @@ namespace {
 constexpr int kPanel = 40;
 constexpr int kTitleBar = 30;
 
+// A frame thinner than a title bar at its top is a border alone: the window
+// manager has not framed the window yet, or there is none.
+bool IsWholeFrame(const QMargins& frame) { return frame.top() >= kTitleBar / 3; }
+
 void PlaceNow(QWidget* form, int horizontal, int vertical, const QWidget* owner) {
   QRect area;
   const QScreen* screen = nullptr;
@@ -90,7 +93,6 @@ void PlaceNow(QWidget* form, int horizontal, int vertical, const QWidget* owner)
   // its title bar and its buttons stay on the screen.
   at.setX(std::max(work.left(), std::min(at.x(), work.right() + 1 - size.width())));
   at.setY(std::max(work.top(), std::min(at.y(), work.bottom() + 1 - size.height())));
-  if (qEnvironmentVariableIsSet("HV_DEBUG_HELP")) qWarning() << "PlaceNow" << form->objectName() << at << added;
   form->move(at + QPoint(added.left(), added.top()));
 }
 
@@ -108,7 +110,6 @@ void KeepInside(QWidget& form) {
   const int dy = frame.height() > work.height() || frame.top() < work.top()
                      ? work.top() - frame.top()
                      : std::min(0, work.bottom() - frame.bottom());
-  if (qEnvironmentVariableIsSet("HV_DEBUG_HELP")) qWarning() << "KeepInside" << form.objectName() << frame << work << dx << dy;
   if (dx != 0 || dy != 0) form.move(form.pos() + QPoint(dx, dy));
 }
 
@@ -138,7 +139,7 @@ class InsideOnShow : public QObject {
       QTimer::singleShot(0, this, [this, form] {
         if (!framing_) return;
         KeepInside(*form);
-        if (form->isVisible() && ShownFrame(*form) != QMargins()) framing_ = false;
+        if (form->isVisible() && IsWholeFrame(ShownFrame(*form))) framing_ = false;
       });
     return false;
   }
@@ -182,8 +183,6 @@ QMargins& LastFrame(const QWidget& window) {
   static QMargins dialogs, others;
   return window.windowType() == Qt::Dialog ? dialogs : others;
 }
-
-bool IsWholeFrame(const QMargins& frame) { return frame.top() >= kTitleBar / 3; }
 
 }  // namespace
 

@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QWhatsThis>
-#include <QDebug>
 
 #include <algorithm>
 #include <vector>
@@ -38,15 +37,21 @@ struct HelpState {
   // one window, it takes its room again beside the next.
   QSize wanted;
   QSize placed;  // the size the placing gave it
-  // Placed, and not yet seen in the frame the window manager gives it: the
-  // placing only guessed that frame's borders.
+  // Placed, and not yet seen in the frame the window manager gives it where
+  // it was asked to stand (`asked`, its inside): the placing only guessed
+  // that frame, and a window manager may first place a window shown again
+  // as it would any other. It is asked again a few times (`asks`).
   bool framing = false;
+  QRect asked;
+  int asks = 0;
+  // Shown, and not yet exposed: until the window manager has mapped it, the
+  // help's geometry is what was asked, not where it stands.
+  bool mapping = false;
   // The windows that made room for the help (narrowed, or moved aside), as
   // they were before: they take their room back when the help closes.
   struct Room {
     QPointer<QWidget> window;
-    QPoint at;
-    QSize size;
+    QRect geometry;  // its inside, without the frame
   };
   std::vector<Room> lent;
 };
@@ -73,7 +78,7 @@ QWidget* Anchor() {
 void LendRoom(QWidget& window) {
   for (const HelpState::Room& room : State().lent)
     if (room.window == &window) return;
-  State().lent.push_back({&window, window.pos(), window.size()});
+  State().lent.push_back({&window, window.geometry()});
 }
 
 // Each window that made room for the help (only `window`, when given) takes
@@ -89,8 +94,9 @@ void GiveRoomBack(const QWidget* window = nullptr) {
     if (QWidget* lender = room->window) {
       if (lender->metaObject()->indexOfMethod("GiveRoomBack()") >= 0)
         QMetaObject::invokeMethod(lender, "GiveRoomBack", Qt::DirectConnection);
-      lender->resize(room->size);
-      lender->move(room->at);
+      // By its inside, which the toolkit places as asked whatever it knows
+      // of the frame at that moment.
+      lender->setGeometry(room->geometry);
     }
     room = lent.erase(room);
   }
@@ -148,20 +154,34 @@ bool ModalWatch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // The help placed with a guess of its frame, seen in the frame the window
-// manager gave it: what of it reaches past the room the desktop leaves
-// (over a panel, off the screen) is cut off, the rest stays where it was
-// placed, clear of the window it stands by.
+// manager gave it: where that frame reaches past the room the desktop leaves
+// (over a panel, off the screen) it is moved in, and cut where it is taller
+// or wider than the room; the side it stands on, clear of the window it
+// stands by, is kept. A help the window manager put elsewhere is asked to
+// stand where it was placed. A frame of borders alone is one the window
+// manager is still building: the whole frame comes later.
 void KeepFrameInside(QWidget& help) {
-  if (qEnvironmentVariableIsSet("HV_DEBUG_HELP")) qWarning() << "KeepFrameInside" << State().framing << FramedGeometry(help) << help.geometry();
-  if (!State().framing || !help.isVisible() || !help.screen()) return;
-  const QRect frame = FramedGeometry(help), inside = help.geometry();
-  if (frame == inside) return;  // not framed yet, or no window manager frames it
-  State().framing = false;
-  const QRect kept = frame.intersected(DesktopArea(*help.screen()));
-  if (kept == frame || kept.isEmpty()) return;
-  State().placed = inside.size() - (frame.size() - kept.size());
-  help.resize(State().placed);
-  help.move(kept.topLeft());
+  HelpState& state = State();
+  if (!state.framing || state.mapping || !help.isVisible() || !help.screen()) return;
+  const QMargins frame = ShownFrame(help);
+  if (frame.top() < 10) return;
+  const QRect room = DesktopArea(*help.screen());
+  QRect outer = state.asked.marginsAdded(frame);
+  outer.setSize(outer.size().boundedTo(room.size()));
+  outer.moveLeft(std::clamp(outer.left(), room.left(), room.right() + 1 - outer.width()));
+  outer.moveTop(std::clamp(outer.top(), room.top(), room.bottom() + 1 - outer.height()));
+  const QRect inside = outer.marginsRemoved(frame);
+  if (help.geometry() == inside) {
+    state.framing = false;
+    return;
+  }
+  if (++state.asks > 3) {
+    state.framing = false;  // the window manager will have it its own way
+    return;
+  }
+  state.asked = inside;
+  state.placed = inside.size();
+  help.setGeometry(inside);
 }
 
 // Closing the help window gives the keys back to the window it stood by.
@@ -175,10 +195,11 @@ class HandBack : public QObject {
   // through the help's own pointer, which must not be read as a help window
   // while the window is being destroyed (its hide comes then too).
   bool eventFilter(QObject* watched, QEvent* event) override {
-    // The window manager frames a window before it maps it: the window's
-    // first exposure comes in its frame, which may leave its place as it was.
+    // The window manager frames and places a window before it maps it: the
+    // window's first exposure comes in its frame, where the manager put it.
     if (watched->isWindowType()) {
-      if (event->type() == QEvent::Expose && State().framing) {
+      if (event->type() == QEvent::Expose && State().mapping && static_cast<QWindow*>(watched)->isExposed()) {
+        State().mapping = false;
         auto* help = static_cast<QWidget*>(parent());
         QTimer::singleShot(0, help, [help] { KeepFrameInside(*help); });
       }
@@ -189,6 +210,7 @@ class HandBack : public QObject {
     if (event->type() == QEvent::Resize && static_cast<QResizeEvent*>(event)->size() != State().placed)
       State().wanted = static_cast<QResizeEvent*>(event)->size();
     if (event->type() == QEvent::Show && help->windowHandle()) {
+      State().mapping = true;
       help->windowHandle()->removeEventFilter(this);
       help->windowHandle()->installEventFilter(this);
     }
@@ -281,8 +303,6 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
     side = (right ? room.right() - by.right() : by.left() - room.left()) - across;
   }
   QPoint at;
-  if (qEnvironmentVariableIsSet("HV_DEBUG_HELP"))
-    qWarning() << "PlaceBeside room" << room << "frame" << frame << "by" << by << "anchor" << anchor.geometry() << "min" << anchor.minimumSizeHint() << "side" << side << "both" << both << "prop" << anchor.property("hvWidthAtMost") << anchor.objectName() << anchor.isVisible() << anchor.pos();
   if (side >= kNarrowestHelp || !dialog) {
     width = std::min(width, dialog ? side : std::max(side, kHelpWidth));
     const int outer = width + across;
@@ -302,11 +322,12 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
     height = std::min(height, std::max(buttons - at.y() - down, 160));
   }
   State().placed = QSize(width, height);
-  help.resize(State().placed);
-  // A window whose frame shows is moved by its frame; one not yet framed by
-  // its inside, below the title bar it will get.
-  const bool framed = ShownFrame(help) != QMargins();
-  help.move(framed ? at : at + QPoint(frame.left(), frame.top()));
+  // Placed by its inside, below the frame it has or will get: a move would
+  // place it by the frame the toolkit last knew of, which a help hidden
+  // and shown again may no longer have.
+  State().asked = QRect(at + QPoint(frame.left(), frame.top()), State().placed);
+  State().asks = 0;
+  help.setGeometry(State().asked);
   State().framing = true;
   KeepFrameInside(help);
 }
