@@ -103,6 +103,19 @@ bool HoldsHomes(const fs::path& name) {
          folder == QLatin1String("documents and settings");
 }
 
+// Whether `folder` holds what only a home holds: an account's keys or
+// settings (.ssh, .config, .bashrc), a desktop, or the other system's
+// registry of the account (NTUSER.DAT), in any letter case. An old home
+// copied or mounted anywhere keeps them whatever its folder is called.
+bool BearsHomeMarks(const fs::path& folder) {
+  static const std::set<QString> marks = {QStringLiteral(".ssh"), QStringLiteral(".config"), QStringLiteral(".bashrc"),
+                                          QStringLiteral("desktop"), QStringLiteral("ntuser.dat")};
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (marks.count(QString::fromStdString(it->path().filename().string()).toLower())) return true;
+  return false;
+}
+
 }  // namespace
 
 bool IsHomeFolder(const fs::path& folder) {
@@ -120,7 +133,7 @@ bool IsHomeFolder(const fs::path& folder) {
   const fs::path named = fs::absolute(folder, ec).lexically_normal();
   for (const fs::path& path : {real, named.has_filename() ? named : named.parent_path()})
     if (!path.empty() && path.has_parent_path() && HoldsHomes(path.parent_path())) return true;
-  return false;
+  return BearsHomeMarks(folder);
 }
 
 std::vector<fs::path> FoldersToSearch(const OldCatalogueFolders& old, const CatalogueFolders& folders) {
@@ -172,7 +185,7 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
     if (f.nID) extensions.emplace(*f.nID, f.cExtension.value_or(""));
   // One file a luminaire wants, and what became of it: luminaires that share
   // a file share its look-up and its copy.
-  enum class Fate { Present, Missing, Link, Staged };
+  enum class Fate { Present, Missing, Link, Unread, Staged };
   struct File {
     std::string name;
     fs::path folder;
@@ -255,9 +268,20 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
       file.fate = Fate::Link;
       continue;
     }
-    if (auto failure = copies.Stage(found.path, file.folder / file.name, file.bound)) {
+    // A file found that is not read (over its kind's bound, no ordinary
+    // file) is named and left; the others still come. A copy that cannot be
+    // written stops them all.
+    bool unread = false;
+    if (auto failure = copies.Stage(found.path, file.folder / file.name, file.bound, StagedCopies::Links::Refused,
+                                    &unread)) {
+      if (unread) {
+        file.fate = Fate::Unread;
+        out.unread.push_back(*failure);
+        continue;
+      }
       out.error = *failure;
       out.refused.clear();
+      out.unread.clear();
       return out;
     }
     file.fate = Fate::Staged;
@@ -267,6 +291,7 @@ BroughtFiles BringFiles(const Connection& db, const CatalogueFolders& folders, c
   if (auto failure = copies.Place()) {
     out.error = *failure;
     out.refused.clear();
+    out.unread.clear();
     return out;
   }
   for (const Wanted& w : wanted) {
@@ -366,6 +391,9 @@ std::optional<QString> OfferAccessConversion(const QString& mdb, const Catalogue
                              texts.box, hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
   if (!brought.links.empty())
     hv::widgets::ShowMessage(texts.links + QStringLiteral("\n\n") + Lines(brought.links, 30), texts.box,
+                             hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
+  if (!brought.unread.empty())
+    hv::widgets::ShowMessage(texts.unread + QStringLiteral("\n\n") + Lines(brought.unread, 30), texts.box,
                              hv::widgets::MessageButtons::Ok, hv::widgets::MessageIcon::Warning);
   if (!brought.missing.empty())
     hv::widgets::ShowMessage(

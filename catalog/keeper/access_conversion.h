@@ -51,7 +51,11 @@ struct BroughtFiles {
   // The luminaires whose file found is a symbolic link, listed the same way:
   // a link is never copied (it may point to any file of the account).
   std::vector<std::string> links;
-  std::optional<std::string> error;  // a copy that failed: nothing was copied
+  // The files found but not read (larger than their kind's bound, or no
+  // ordinary file by the time they were copied), each as the copy's refusal
+  // names it and says why; the others were brought all the same.
+  std::vector<std::string> unread;
+  std::optional<std::string> error;  // a copy that could not be written: nothing was copied
   bool cancelled = false;            // the user stopped it: nothing was copied
 };
 
@@ -67,11 +71,12 @@ struct OldCatalogueFolders {
 };
 
 // Whether `folder` is an account's home folder, whoever's: the one HOME
-// names, the account's own, its owner's, /root, or a folder in a folder of
+// names, the account's own, its owner's, /root, a folder in a folder of
 // homes ("home", "Users", "Documents and Settings", as this system and the
-// other one keep them: an old disk mounted here has its own). Its own
-// folders (Documents, Pictures, ...) are a person's, whatever their names
-// say.
+// other one keep them: an old disk mounted here has its own), or a folder
+// that bears a home's marks (.ssh, .config, .bashrc, Desktop, NTUSER.DAT),
+// as an old home does wherever it is mounted or copied. Its own folders
+// (Documents, Pictures, ...) are a person's, whatever their names say.
 bool IsHomeFolder(const std::filesystem::path& folder);
 
 // The folders the files of an old catalogue are looked for in, each once
@@ -141,6 +146,9 @@ struct BringTexts {
       "was neither looked for nor copied:");
   QString missing =
       QStringLiteral("These luminaires have no file yet; they show no diagram until it is put in place:");
+  QString unread = QStringLiteral(
+      "These files of the old catalogue were found but not brought, for the reason given; the luminaires that name "
+      "them have no file yet:");
   CopyTexts copy;
 };
 std::optional<QString> OfferAccessConversion(const QString& mdb, const CatalogueFolders& folders,

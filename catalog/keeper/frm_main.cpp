@@ -63,6 +63,7 @@ BringTexts BringTextsOf(const KeeperTexts& texts) {
   bring.notCopied = texts.Text(9412);
   bring.refused = texts.Text(9413);
   bring.missing = texts.Text(9414);
+  bring.unread = texts.Text(9442);
   bring.copy = CopyTextsOf(&texts);
   return bring;
 }

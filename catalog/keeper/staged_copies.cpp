@@ -58,7 +58,10 @@ std::optional<std::string> StagedCopies::StagingFolder(const fs::path& folder, f
 }
 
 std::optional<std::string> StagedCopies::Stage(const fs::path& from, const fs::path& to, std::uint64_t maxBytes,
-                                               Links links) {
+                                               Links links, bool* unread) {
+  bool sourceRefused = false;
+  if (!unread) unread = &sourceRefused;
+  *unread = true;
   std::error_code ec;
   if (links == Links::Refused && fs::is_symlink(fs::symlink_status(from, ec)))
     return texts_.link.arg(PathText(from)).toStdString();
@@ -68,6 +71,7 @@ std::optional<std::string> StagedCopies::Stage(const fs::path& from, const fs::p
   const hv::OrdinaryFile source = hv::OrdinaryFile::Open(
       from, maxBytes, links == Links::Refused ? hv::OrdinaryFile::Links::Refused : hv::OrdinaryFile::Links::Followed);
   if (!source.ok()) return texts_.Refused(PathText(from), source.refusal(), maxBytes).toStdString();
+  *unread = false;
   fs::path staging;
   if (auto failure = StagingFolder(to.parent_path(), staging)) return failure;
   // A target that may not be replaced is refused now, not after the commit.
@@ -87,8 +91,10 @@ std::optional<std::string> StagedCopies::Stage(const fs::path& from, const fs::p
     if (written.failed()) return written;
     return read == hv::FileRefusal::None ? hv::Status() : hv::Status(hv::Code::STG_E_READFAULT);
   });
-  if (read != hv::FileRefusal::None && status == hv::Code::STG_E_READFAULT)
+  if (read != hv::FileRefusal::None && status == hv::Code::STG_E_READFAULT) {
+    *unread = true;
     return texts_.Refused(PathText(from), read, maxBytes).toStdString();
+  }
   if (!status.ok()) return CannotWrite(to, hv::widgets::StorageReason(status));
   if (staged_.emplace(to, copy).second) order_.push_back(to);
   return std::nullopt;

@@ -78,9 +78,11 @@ class StagedCopies {
   // place of `to`, making `to`'s folder when it is missing; a later copy to
   // the same target takes the place of an earlier one. Nothing is done when
   // `from` is `to`. The failure's description otherwise, naming `to` and the
-  // cause, or `from` and why when it cannot be read or is a link refused.
+  // cause, or `from` and why when it cannot be read or is a link refused;
+  // `unread`, when given, tells which: true when `from` was not read (the
+  // failure is the source's alone, and nothing was written).
   std::optional<std::string> Stage(const std::filesystem::path& from, const std::filesystem::path& to,
-                                   std::uint64_t maxBytes, Links links = Links::Refused);
+                                   std::uint64_t maxBytes, Links links = Links::Refused, bool* unread = nullptr);
   // Moves every staged file over its target, in the order staged; the
   // failure's description otherwise (the files placed before stay).
   std::optional<std::string> Place();

@@ -7,6 +7,11 @@
 
 namespace hv::browser {
 
+int LabelColumn(int labels, int figures, int itemWidth) {
+  if (labels + figures <= itemWidth) return labels;
+  return std::max(itemWidth - figures, std::min(labels, itemWidth / 2));
+}
+
 ItemLayout LayoutItem(int level, const QRect& item, int labelWidth, int nextIndent, bool withButton) {
   ItemLayout l;
   const int top = item.top();

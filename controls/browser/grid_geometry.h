@@ -27,6 +27,15 @@ struct ItemLayout {
   QRect button;             // null unless the item shows a button
 };
 
+// The label column's width W in items `itemWidth` wide, whose labels need
+// `labels` (BrowserModel::LabelWidth) and whose widest figure needs `figures`
+// right of the column (FigureRoom): the labels' whole width while the
+// figures keep their room beside it; else the column yields what the
+// figures need, though never below half the item (nor below the labels'
+// width, where that is less): a figure still too wide then ends in an
+// ellipsis rather than showing other digits.
+int LabelColumn(int labels, int figures, int itemWidth);
+
 // `item` is the item's rectangle in the list; `nextIndent` the indentation of
 // the item listed after it (-1 for none); `withButton` for the current item of
 // an hvCombo or hvButton row.

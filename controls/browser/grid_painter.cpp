@@ -1,9 +1,17 @@
 #include "controls/browser/grid_painter.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 #include "controls/browser/browser_model.h"
+#include "controls/browser/browser_values.h"
 #include "controls/browser/grid_geometry.h"
+#include "platform/widgets/cell_text.h"
 
 namespace hv::browser {
+
+using hv::widgets::CellText;
 
 namespace {
 
@@ -103,14 +111,42 @@ void PaintCheckBox(QPainter& p, const QPoint& o, bool checked, bool active) {
   for (int i = 1; i <= 4; ++i) VLine(p, o.x() + 4 + i, o.y() + 6 - i, o.y() + 7 - i, ink);
 }
 
-void PaintItem(QPainter& p, const BrowserModel& model, int position, const QRect& item,
+bool IsFigure(const QString& text) {
+  // Longer than the longest list of directions a row shows is a text.
+  constexpr int kLongestFigure = 64;
+  if (text.isEmpty() || text.size() > kLongestFigure) return false;
+  bool digit = false;
+  for (const QChar c : text) {
+    if (c.isLetter()) return false;
+    digit = digit || c.isDigit();
+  }
+  return digit;
+}
+
+int FigureRoom(const BrowserModel& model, const QFont& value) {
+  const QFontMetrics metrics(value);
+  const QChar sep = model.DecimalSeparator();
+  int room = 0;
+  for (int i = 0; i < model.RowCount(); ++i) {
+    const PropertyRow& row = model.Row(i);
+    if (!row.Showed || IsHeading(row.Level)) continue;
+    if (row.Style == hvChecked || row.Style == hvColor || row.Style == hvBoolean) continue;
+    const QString text = DisplayText(row, sep);
+    if (!IsFigure(text)) continue;
+    const int button = row.ExtStyle == hvCombo || row.ExtStyle == hvButton ? kButtonWidth + 2 : 2;
+    room = std::max(room, 2 + metrics.horizontalAdvance(text) + button);
+  }
+  return room;
+}
+
+void PaintItem(QPainter& p, const BrowserModel& model, int position, const QRect& item, int labelColumn,
                const GridFonts& fonts, bool focusInside, const QColor& highlight) {
   const auto& items = model.ListItems();
   if (position < 0 || position >= static_cast<int>(items.size())) return;
   const PropertyRow& row = model.Row(items[static_cast<size_t>(position)]);
   const bool selected = position == model.CurrentPosition();
   const bool withButton = selected && (row.ExtStyle == hvCombo || row.ExtStyle == hvButton);
-  const int W = model.LabelWidth();
+  const int W = labelColumn;
   const ItemLayout l = LayoutItem(row.Level, item, W, NextListedIndent(model, position), withButton);
   const QColor ink = row.Actived ? kBlack : kGrey;
   const int top = item.top();
@@ -140,7 +176,7 @@ void PaintItem(QPainter& p, const BrowserModel& model, int position, const QRect
   p.setFont(IsHeading(row.Level) ? fonts.heading : fonts.row);
   p.setPen(selected ? kWhite : ink);
   p.setClipRect(l.labelText);
-  p.drawText(l.labelText, kLine, row.Label);
+  p.drawText(l.labelText, kLine, CellText(row.Label, p.fontMetrics(), l.labelText.width()));
   p.setClipping(false);
 
   p.setFont(fonts.value);
@@ -163,7 +199,7 @@ void PaintItem(QPainter& p, const BrowserModel& model, int position, const QRect
     }
     default:
       p.setClipRect(v);
-      p.drawText(v, kLine, DisplayText(row, sep));
+      p.drawText(v, kLine, CellText(DisplayText(row, sep), p.fontMetrics(), v.width()));
       p.setClipping(false);
       break;
   }

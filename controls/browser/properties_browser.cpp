@@ -140,6 +140,20 @@ void PropertiesBrowser::Sync() {
   if (redraw_) list_->viewport()->update();
 }
 
+int PropertiesBrowser::LabelColumn() const {
+  return hv::browser::LabelColumn(model_.LabelWidth(), FigureRoom(model_, fonts_.value), list_->viewport()->width());
+}
+
+ItemLayout PropertiesBrowser::LayoutOf(int position) const {
+  const auto& items = model_.ListItems();
+  if (position < 0 || position >= static_cast<int>(items.size())) return {};
+  const PropertyRow& row = model_.Row(items[static_cast<std::size_t>(position)]);
+  const bool withButton =
+      position == model_.CurrentPosition() && (row.ExtStyle == hvCombo || row.ExtStyle == hvButton);
+  return LayoutItem(row.Level, list_->ItemRect(position), LabelColumn(), NextListedIndent(model_, position),
+                    withButton);
+}
+
 void PropertiesBrowser::QuietFocusList() {
   quietFocus_ = true;
   list_->setFocus(Qt::OtherFocusReason);
@@ -154,7 +168,7 @@ void PropertiesBrowser::PlaceEditors() {
   if (const PropertyRow* row = CurrentRow()) {
     const QRect item = list_->ItemRect(position);
     const bool withButton = row->ExtStyle == hvCombo || row->ExtStyle == hvButton;
-    const ItemLayout l = LayoutItem(row->Level, item, model_.LabelWidth(),
+    const ItemLayout l = LayoutItem(row->Level, item, LabelColumn(),
                                     NextListedIndent(model_, position), withButton);
     editorRect_ = l.value;
     if (row->Actived && IsEditableStyle(row->Style)) {
@@ -601,8 +615,9 @@ void GridList::paintEvent(QPaintEvent*) {
   const int last = std::min(count - 1, TopPosition() + viewport()->height() / h);
   const bool focus = owner_->FocusInside();
   const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+  const int labelColumn = owner_->LabelColumn();
   for (int pos = TopPosition(); pos <= last; ++pos)
-    PaintItem(p, owner_->model_, pos, ItemRect(pos), owner_->fonts_, focus, highlight);
+    PaintItem(p, owner_->model_, pos, ItemRect(pos), labelColumn, owner_->fonts_, focus, highlight);
   // The keys go to the current row, which the focus highlights; with none
   // yet, the first arrow key goes to the first row, which the mark frames.
   if (focus && owner_->model_.CurrentPosition() < 0 && count > 0 && TopPosition() == 0)

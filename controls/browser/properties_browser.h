@@ -18,6 +18,7 @@
 
 #include "controls/browser/browser_model.h"
 #include "controls/browser/browser_types.h"
+#include "controls/browser/grid_geometry.h"
 #include "controls/browser/grid_painter.h"
 #include "base/status.h"
 
@@ -113,6 +114,12 @@ class PropertiesBrowser : public QWidget {
   void SetDecimalSeparator(QChar sep);
   // Item height in pixels.
   int ItemHeight() const { return itemHeight_; }
+  // The label column's width now (LabelColumn of grid_geometry.h).
+  int LabelColumn() const;
+  // Where the item at list position `position` draws its parts, in the
+  // list's viewport (the list: the child that scrolls the items).
+  ItemLayout LayoutOf(int position) const;
+  const GridFonts& Fonts() const { return fonts_; }
 
  signals:
   void ValidateBeforeChange(int Index, QString& Key, QVariant& NewValue, bool& Cancel);

@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "platform/widgets/cell_text.h"
 #include "platform/widgets/presenter.h"
 #include "platform/widgets/spread_painter.h"
 
@@ -48,11 +49,11 @@ void PaintDataCell(QPainter& painter, const QRect& rect, const QString& text, co
     // A text wider than its cell keeps its beginning, shortened at its end,
     // whatever the column's alignment: centred, it would lose both ends.
     const QFontMetrics metrics = painter.fontMetrics();
-    if (metrics.horizontalAdvance(text) > textRect.width())
-      painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                       metrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    const QString line = CellLine(text);
+    if (metrics.horizontalAdvance(line) > textRect.width())
+      painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, CellText(line, metrics, textRect.width()));
     else
-      painter.drawText(textRect, look.alignment | Qt::AlignVCenter, text);
+      painter.drawText(textRect, look.alignment | Qt::AlignVCenter, line);
   }
   if (look.current) {
     painter.setPen(QPen(palette.color(QPalette::WindowText), 1, Qt::DotLine));

@@ -206,6 +206,10 @@ bool CheckNumberFields(QWidget& window) {
 
 void NumberField::Write(const FieldValue& value) {
   const bool changes = ValueChanges(value_, value);
+  // The user's text that already means this value stays as typed, cursor
+  // and all: a window refreshed from its model after every key would
+  // otherwise rewrite "2." as "2.000" under the user's hands.
+  if (!changes && typed_ && AcceptedInput(text(), rule_, Separator())) return;
   value_ = value;
   Show();
   if (changes) emit changed();

@@ -7,7 +7,9 @@
 //   given, even with more decimals than shown or outside the range; the field
 //   shows it rounded to its decimals through the number display, a value
 //   outside the range with the decimals it holds (ShownDecimals). A dialog
-//   that only shows a value therefore reads back what it wrote.
+//   that only shows a value therefore reads back what it wrote. A write of
+//   the value the user's typed text already means leaves that text and its
+//   cursor as they are.
 // - The field shows exactly what the user types: no keystroke is dropped, so
 //   that a refused key can never leave a different, plausible number behind
 //   (1e308 with the "e" dropped would read 1308). As the user types, the value

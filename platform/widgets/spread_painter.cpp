@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/widgets/cell_text.h"
 #include "platform/widgets/presenter.h"
 
 namespace hv::widgets {
@@ -37,7 +38,9 @@ void PaintSpreadCell(QPainter& painter, const QRect& rect, const SpreadCell& cel
     painter.fillRect(rect, mark);
   }
   painter.setPen(cell.fore == SpreadCell::kNoColour ? palette.color(QPalette::Text) : ColourFromStored(cell.fore));
-  painter.drawText(rect.adjusted(kSpreadTextMargin, 0, -kSpreadTextMargin, 0), AlignmentOf(cell), text);
+  // A text of cell size keeps its lines; a longer one is laid out only as far as a cell shows.
+  painter.drawText(rect.adjusted(kSpreadTextMargin, 0, -kSpreadTextMargin, 0), AlignmentOf(cell),
+                   text.size() > kCellCharacters ? CellLine(text) : text);
 
   painter.setPen(QPen(Qt::black, 1));
   const QRect r = rect.adjusted(0, 0, -1, -1);

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QToolTip>
 
+#include <limits>
+
 #include "platform/widgets/edit_filter.h"
 #include "platform/widgets/field_rules.h"
 #include "platform/widgets/key_codes.h"
@@ -39,6 +41,10 @@ QString ButtonTip(const QString& what) {
 }  // namespace
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent) {
+  // The line edit's own limit (32767 characters) would cut a text the program
+  // writes, and a dialog would store the cut text back; the typing limit is
+  // MaxLength's.
+  QLineEdit::setMaxLength(std::numeric_limits<int>::max());
   setValidator(new EditFilter(
       [this](const QString& after) { return TextEditAllowed(lastText_, after, maxLength_, refused_); }, this));
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -49,6 +55,10 @@ TextField::TextField(QWidget* parent) : QLineEdit(parent) {
 }
 
 void TextField::SetText(const QString& text) {
+  // The text already shown stays as it is, with the user's cursor in it: a
+  // window that shows its model after every key would otherwise put the
+  // cursor back at the start and the next key before the last.
+  if (text == this->text()) return;
   setText(text);
   // A text longer than the field shows its beginning, as a name is read.
   setCursorPosition(0);

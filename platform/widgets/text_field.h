@@ -4,7 +4,8 @@
 // - typing limits: at most MaxLength characters and none of the refused
 //   characters (a catalogue field refuses the apostrophe); a keystroke or a
 //   paste past them is dropped whole. The program's writes are kept as given
-//   and shown from their beginning, however long.
+//   and shown from their beginning, however long; a write of the text shown
+//   changes nothing, so the user's cursor stays where the user put it.
 // - an optional button at the right end; its press, and Alt+Down (key code 40
 //   with shift state 4), raise buttonClicked. The mouse reaches the button
 //   alone, so its tip, and the field's, name the key.

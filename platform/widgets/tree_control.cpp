@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/widgets/cell_text.h"
 #include "platform/widgets/drag_source.h"
 #include "platform/widgets/key_codes.h"
 #include "platform/widgets/popup_keys.h"
@@ -49,7 +50,7 @@ TreeGeometry TreeControl::Geometry() const {
   boldFont.setBold(true);
   const QFontMetrics bold(boldFont);
   return LayoutTree(model_, Metrics(), viewport()->size(), [&](NodeRef node) {
-    return (model_.Bold(node) ? bold : plain).horizontalAdvance(model_.Text(node));
+    return (model_.Bold(node) ? bold : plain).horizontalAdvance(CellLine(model_.Text(node)));
   });
 }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "platform/widgets/cell_text.h"
 #include "platform/widgets/image_list.h"
 #include "platform/widgets/keyboard.h"
 
@@ -64,7 +65,7 @@ void PaintTree(QPainter& p, const TreeGeometry& geometry, const TreeModel& model
     if (selected) p.fillRect(row.text, look.palette.color(group, QPalette::Highlight));
     p.setFont(model.Bold(row.node) ? bold : look.font);
     p.setPen(look.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    p.drawText(row.text, Qt::AlignCenter | Qt::TextSingleLine, model.Text(row.node));
+    p.drawText(row.text, Qt::AlignCenter | Qt::TextSingleLine, CellLine(model.Text(row.node)));
   }
   if (!look.focused || geometry.rows.empty()) return;
   // Round the highlight, not on it, where the highlight's colour would hide it.

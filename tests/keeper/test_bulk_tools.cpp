@@ -2,12 +2,15 @@
 // from hand-written SQL and temporary folders: the import of another
 // catalogue, the verification, the version-1 import and the bulk update.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include <sqlite3.h>
 
@@ -453,7 +456,8 @@ TEST(KeeperAccessFiles, ANameOutsideItsFolderIsNeitherLookedForNorCopied) {
 // pictures, and the folders of the settings; never beside it, in a folder of
 // documents, below them, in a hidden folder or through a link. Each case sets
 // a decoy where a name or a link would lead: it is neither copied nor read,
-// and the luminaire's other files are brought.
+// and the luminaire's other files are brought. No hidden thing here is one
+// of a home's marks: a folder bearing one is a home, tried further down.
 TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) {
   const std::string luminaire = "Road / Glass / R1 / SON-T 150 W / S1";
   struct Case {
@@ -490,11 +494,12 @@ TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) 
          fs::create_directory_symlink(t.Path() / "outside", t.Path() / "old" / "Pictures");
        },
        "outside/pd.jpg", {luminaire + ": pd.jpg"}, {}, {}},
-      {"a key in a hidden folder", "'id_rsa'", [](const hvtest::TempFolder& t) { t.Write("old/.ssh/id_rsa", "key"); },
-       "old/.ssh/id_rsa", {luminaire + ": id_rsa"}, {}, {}},
-      {"a hidden file beside the old catalogue", "'.bashrc'",
-       [](const hvtest::TempFolder& t) { t.Write("old/.bashrc", "settings"); }, "old/.bashrc",
-       {luminaire + ": .bashrc"}, {}, {}},
+      {"a key in a hidden folder", "'secring.gpg'",
+       [](const hvtest::TempFolder& t) { t.Write("old/.gnupg/secring.gpg", "key"); }, "old/.gnupg/secring.gpg",
+       {luminaire + ": secring.gpg"}, {}, {}},
+      {"a hidden file beside the old catalogue", "'.netrc'",
+       [](const hvtest::TempFolder& t) { t.Write("old/.netrc", "password"); }, "old/.netrc",
+       {luminaire + ": .netrc"}, {}, {}},
       {"a folder below the old catalogue", "'pd.jpg'",
        [](const hvtest::TempFolder& t) { t.Write("old/deep/er/pd.jpg", "decoy"); }, "old/deep/er/pd.jpg",
        {luminaire + ": pd.jpg"}, {}, {}},
@@ -514,7 +519,7 @@ TEST(KeeperAccessFiles, OnlyTheCataloguesOwnFoldersAreSearchedAndNoDecoyIsRead) 
     keeper_test::Query(converted, "UPDATE hvFixture SET cPictureDefault = " + c.value + " WHERE cMatrix = 'lum2'");
     // The MAT luminaire's file is where no search goes.
     keeper_test::Query(converted, "DELETE FROM hvFixture WHERE nFmt = 1");
-    for (const char* folder : {"outside", "old/Photometry", "old/Thumbnails", "old/THUMBNAILS", "old/.ssh",
+    for (const char* folder : {"outside", "old/Photometry", "old/Thumbnails", "old/THUMBNAILS", "old/.gnupg",
                                "old/deep/er", "old/Documents", "old/Catalogue"})
       f.Dir(folder);
     f.temp.Write("outside/secret.txt", "secret");
@@ -700,22 +705,34 @@ TEST(KeeperAccessFiles, AnOldCatalogueInAHomeBringsNothingOfTheHomesOwn) {
 
 // An old disk mounted here, with the old catalogue at the top of a person's
 // home on it (home/<name>, as this system keeps homes; Users/<name> and
-// Documents and Settings/<name>, as the other one did): the conversion takes
-// nothing from that home's Images, Pictures and Thumbnails, whoever's it
-// is, and opens none of its files. The same folders of an old catalogue
-// kept in a folder of its own on the same disk are searched.
+// Documents and Settings/<name>, as the other one did), or an old home
+// mounted or copied under a folder of any name (media/<disk>) that bears a
+// home's marks: the conversion takes nothing from that home's Images,
+// Pictures and Thumbnails, whoever's it is, and opens none of its files. The
+// same folders of an old catalogue kept in a folder of its own on the same
+// disk are searched, also beside things that are no home's marks.
 TEST(KeeperAccessFiles, AnOldDisksHomeBringsNothingWhoeverItIs) {
   struct Case {
     const char* name;
     const char* catalogue;  // the old catalogue's folder
+    const char* mark;       // made in it (a folder when it ends with "/"); null: none
     bool brought;
   };
   const Case cases[] = {
-      {"a home of an old disk", "disk/home/bob", false},
-      {"a home of the other system's disk", "disk/Users/Bob", false},
-      {"a home of the other system's older disk", "disk/Documents and Settings/bob", false},
-      {"a home of an old disk, named in capitals", "disk/HOME/bob", false},
-      {"a folder of its own on the old disk", "disk/catalogues/old", true},
+      {"a home of an old disk", "disk/home/bob", nullptr, false},
+      {"a home of the other system's disk", "disk/Users/Bob", nullptr, false},
+      {"a home of the other system's older disk", "disk/Documents and Settings/bob", nullptr, false},
+      {"a home of an old disk, named in capitals", "disk/HOME/bob", nullptr, false},
+      {"an old home under media, its keys", "media/olddisk/bob", ".ssh/", false},
+      {"an old home under media, its settings", "media/olddisk/bob", ".config/", false},
+      {"an old home under media, its shell's settings", "media/olddisk/bob", ".bashrc", false},
+      {"an old home under media, its desktop", "media/olddisk/bob", "Desktop/", false},
+      {"an old home of the other system", "media/windows/Bob", "NTUSER.DAT", false},
+      {"an old home of the other system, in small letters", "media/windows/Bob", "ntuser.dat", false},
+      {"a folder of its own on the old disk", "disk/catalogues/old", nullptr, true},
+      {"a folder of its own under media, beside no mark", "media/olddisk/catalogue", ".cache/", true},
+      {"a folder of its own under media, a mark's name inside a name", "media/olddisk/catalogue", "my.bashrc.txt",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -723,6 +740,10 @@ TEST(KeeperAccessFiles, AnOldDisksHomeBringsNothingWhoeverItIs) {
     const fs::path converted = f.temp.Path() / "converted.db";
     keeper_test::MakeCatalogue(converted, "catalog/home_catalogue.sql");
     const fs::path old = f.Dir(c.catalogue);
+    if (c.mark && std::string_view(c.mark).ends_with('/'))
+      f.Dir(std::string(c.catalogue) + "/" + c.mark);
+    else if (c.mark)
+      f.temp.Write(std::string(c.catalogue) + "/" + c.mark, "mark");
     // The person's own files, named as the catalogue names its pictures.
     const std::vector<std::string> own = {"Images/p1.jpg", "Pictures/p2.jpg", "Thumbnails/p3.jpg",
                                           "Pictures/passport.jpg"};
@@ -749,6 +770,69 @@ TEST(KeeperAccessFiles, AnOldDisksHomeBringsNothingWhoeverItIs) {
       for (const std::string& file : own) expected["pic/" + fs::path(file).filename().string()] = "private " + file;
     EXPECT_EQ(Snapshot(f.temp.Path() / "new"), expected);
     EXPECT_EQ(brought.copied, c.brought ? 4 : 0);
+  }
+}
+
+// One file of an old catalogue that is not read: a picture or a photometric
+// file over its kind's bound is named with why, and the other files are
+// brought all the same; a named pipe named as a picture is never opened and
+// stays missing, the others brought too.
+TEST(KeeperAccessFiles, AFileNotReadIsNamedAndTheOthersAreBrought) {
+  const auto oversized = [](std::uint64_t bound) {
+    return [bound](const fs::path& file) {
+      std::ofstream out(file, std::ios::binary);
+      out.seekp(static_cast<std::streamoff>(bound));
+      out.put('x');
+    };
+  };
+  const std::string luminaire = "Road / Glass / R1 / SON-T 150 W / S1: ";
+  struct Case {
+    const char* name;
+    const char* file;  // below old/
+    std::function<void(const fs::path&)> make;
+    const char* why;  // null: not found, so not read either
+    std::map<std::string, std::string> brought;
+  };
+  const Case cases[] = {
+      {"a picture over its bound", "Pictures/p.jpg", oversized(hv::kMaxPictureBytes),
+       "the file is larger than 64 MB, more than a file of its kind holds",
+       {{"mat/lum2.ies", "lum2"}, {"mat/123456.mat", "mat"}}},
+      {"a photometric file over its bound", "Photometry/lum2.ies", oversized(hv::kMaxPhotometryBytes),
+       "the file is larger than 16 MB, more than a file of its kind holds",
+       {{"mat/123456.mat", "mat"}, {"pic/p.jpg", "p"}}},
+      {"a named pipe named as a picture", "Pictures/p.jpg",
+       [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, nullptr,
+       {{"mat/lum2.ies", "lum2"}, {"mat/123456.mat", "mat"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bulk f;
+    const fs::path converted = f.temp.Path() / "converted.db";
+    keeper_test::MakeCatalogue(converted, "catalog/bulk_other.sql");
+    f.Dir("old/Photometry");
+    f.Dir("old/Pictures");
+    f.temp.Write("old/Photometry/lum2.ies", "lum2");
+    f.temp.Write("old/Photometry/123456.mat", "mat");
+    f.temp.Write("old/Pictures/p.jpg", "p");
+    const fs::path refused = f.temp.Path() / "old" / c.file;
+    fs::remove(refused);
+    c.make(refused);
+    hv::catalog::Connection db;
+    ASSERT_TRUE(db.Open(converted));
+    const hv::keeper::BroughtFiles brought = hv::keeper::BringFiles(db, f.NewFolders(), {f.temp.Path() / "old", {}});
+    EXPECT_EQ(brought.error, std::nullopt);
+    EXPECT_EQ(brought.copied, 2);
+    std::map<std::string, std::string> expected = c.brought;
+    expected.insert({{"mat", "/"}, {"pic", "/"}});
+    EXPECT_EQ(Snapshot(f.temp.Path() / "new"), expected);
+    if (c.why) {
+      EXPECT_EQ(brought.unread, std::vector<std::string>{"Cannot read the file " + refused.string() + ": " + c.why});
+      // Found, it is not said to be missing.
+      EXPECT_EQ(brought.missing, std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(brought.unread, std::vector<std::string>{});
+      EXPECT_EQ(brought.missing, std::vector<std::string>{luminaire + refused.filename().string()});
+    }
   }
 }
 

@@ -29,6 +29,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -439,6 +440,81 @@ TEST_F(MainWindow, ConnectConvertsAnAccessCatalogueWithItsFiles) {
   const auto& missing = LastBox();
   EXPECT_TRUE(missing.text.contains("Mat / Glass / R9 / O'Lamp 70 W / S1: 123456.mat")) << missing.text.toStdString();
   EXPECT_FALSE(missing.text.contains("lum2"));
+}
+
+// The old catalogue of ConnectConvertsAnAccessCatalogueWithItsFiles, its
+// picture over a picture's bound: the photometric file still comes, the
+// picture is named with why in a box of its own, and the luminaire whose file
+// is nowhere is listed as before.
+TEST_F(MainWindow, ConnectBringsTheOtherFilesWhenAPictureIsTooLarge) {
+  namespace fs = std::filesystem;
+  Velluce(SmallCatalogue() + "PathOfPictures=" + dir_.File("pictures") + "/\n[MatrixPath]\nIES=" + dir_.File("IES") +
+          "/\n");
+  fs::create_directories(dir_.Path() / "old" / "Photometry");
+  fs::create_directories(dir_.Path() / "old" / "Pictures");
+  fs::copy_file(fs::path(HV_JET_DIR) / "bulk_other.mdb", dir_.Path() / "old" / "Fixture.mdb");
+  dir_.Write("old/Photometry/LUM2.IES", "lum2");
+  {
+    std::ofstream out(dir_.Path() / "old" / "Pictures" / "p.jpg", std::ios::binary);
+    out.seekp(static_cast<std::streamoff>(hv::kMaxPictureBytes));
+    out.put('x');
+  }
+  auto w = Start();
+  const std::size_t first = presenter_.Requests().size();
+  presenter_.AnswerFile(QString::fromStdString(dir_.File("old/Fixture.mdb")));
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // convert
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // the fluxes in lumens
+  presenter_.AnswerFolder(std::nullopt);         // no other folder for the MAT file
+  presenter_.AnswerMessage(MessageAnswer::Ok);   // the picture not brought
+  presenter_.AnswerMessage(MessageAnswer::Ok);   // the luminaire still missing its file
+  w->Connect();
+  EXPECT_EQ(w->DatabaseName.toStdString(), dir_.File("old/Fixture.db"));
+  EXPECT_EQ(keeper_test::ReadText(dir_.Path() / "IES" / "lum2.ies"), "lum2");
+  EXPECT_FALSE(fs::exists(dir_.Path() / "pictures" / "p.jpg"));
+  ASSERT_EQ(presenter_.Requests().size(), first + 6);
+  const auto& unread = std::get<MessageRequest>(presenter_.Requests()[first + 4]);
+  EXPECT_EQ(unread.text.toStdString(),
+            "These files of the old catalogue were found but not brought, for the reason given; the luminaires that "
+            "name them have no file yet:\n\nCannot read the file " +
+                dir_.File("old/Pictures/p.jpg") + ": the file is larger than 64 MB, more than a file of its kind holds");
+  const auto& missing = LastBox();
+  EXPECT_TRUE(missing.text.contains("Mat / Glass / R9 / O'Lamp 70 W / S1: 123456.mat")) << missing.text.toStdString();
+  EXPECT_FALSE(missing.text.contains("p.jpg"));
+}
+
+// An old home copied or mounted under a folder of any name (media/olddisk),
+// no one's home here, the old catalogue at its top: chosen with Connect,
+// nothing of that home is read or brought, although its Photometry and
+// Pictures hold files named as the catalogue names them.
+TEST_F(MainWindow, AnAccessCatalogueInAnOldHomeMountedElsewhereBringsNothingOfIt) {
+  namespace fs = std::filesystem;
+  Velluce(SmallCatalogue() + "PathOfPictures=" + dir_.File("pictures") + "/\n[MatrixPath]\nIES=" + dir_.File("IES") +
+          "/\n");
+  const fs::path home = dir_.Path() / "media" / "olddisk" / "olduser";
+  for (const char* sub : {".ssh", "Documents", "Pictures", "Photometry"}) fs::create_directories(home / sub);
+  fs::copy_file(fs::path(HV_JET_DIR) / "bulk_other.mdb", home / "Fixture.mdb");
+  std::vector<fs::path> decoys;
+  for (const char* file : {".ssh/id_rsa", "Documents/tax-2025.pdf", "Pictures/p.jpg", "Photometry/lum2.ies"}) {
+    decoys.push_back(home / file);
+    std::ofstream(home / file) << "private";
+  }
+  auto w = Start();
+  presenter_.AnswerFile(QString::fromStdString((home / "Fixture.mdb").string()));
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // convert
+  presenter_.AnswerMessage(MessageAnswer::Yes);  // the fluxes in lumens
+  presenter_.AnswerFolder(std::nullopt);         // no other folder
+  presenter_.AnswerMessage(MessageAnswer::Ok);   // the luminaires without their files
+  {
+    hvtest::OpenWatch watch(decoys);
+    w->Connect();
+    EXPECT_TRUE(watch.Opened().empty()) << ::testing::PrintToString(watch.Opened());
+  }
+  EXPECT_EQ(w->DatabaseName.toStdString(), (home / "Fixture.db").string());
+  EXPECT_FALSE(fs::exists(dir_.Path() / "IES" / "lum2.ies"));
+  EXPECT_FALSE(fs::exists(dir_.Path() / "pictures" / "p.jpg"));
+  const auto& missing = LastBox();
+  for (const char* file : {": lum2.ies", ": p.jpg", ": 123456.mat"})
+    EXPECT_TRUE(missing.text.contains(file)) << file << "\n" << missing.text.toStdString();
 }
 
 // An old catalogue kept in a home folder, chosen with Connect: its files are

@@ -5,9 +5,34 @@
 
 #include <cmath>
 
+#include "platform/widgets/presenter.h"
 #include "varizove/endtoend/end_to_end_fixture.h"
 
 namespace layoutcheck {
+
+// Answers every question with its negative button (No where there is one:
+// the projects here are never saved), so that every command goes on.
+class Refusals : public hv::widgets::Presenter {
+ public:
+  hv::widgets::MessageAnswer Message(const hv::widgets::MessageRequest& request) override {
+    asked << request.text;
+    switch (request.buttons) {
+      case hv::widgets::MessageButtons::Ok: return hv::widgets::MessageAnswer::Ok;
+      case hv::widgets::MessageButtons::OkCancel: return hv::widgets::MessageAnswer::Cancel;
+      default: return hv::widgets::MessageAnswer::No;  // nothing to keep: go on without saving
+    }
+  }
+  std::optional<QString> Input(const hv::widgets::InputRequest&) override { return std::nullopt; }
+  std::optional<QString> PopupChoice(QMenu&, const hv::widgets::PopupRequest&) override { return std::nullopt; }
+  std::optional<QString> File(const hv::widgets::FileRequest&) override { return std::nullopt; }
+  std::optional<QString> Folder(const hv::widgets::FolderRequest&) override { return std::nullopt; }
+  std::optional<quint32> Colour(const hv::widgets::ColourRequest&) override { return std::nullopt; }
+  std::optional<int> PaletteIndex(const hv::widgets::PaletteRequest&) override { return std::nullopt; }
+  void Beep() override {}
+  bool OpenUrl(const QUrl&) override { return false; }
+  bool OpenAndWait(const QString&) override { return false; }
+  QStringList asked;
+};
 
 class ProgramInLanguage : public endtoend::EndToEndDriver {
  protected:

@@ -7,8 +7,9 @@
 // and its captions and fields checked (support/road_picture_check.h): every
 // caption prints at the picture's own size or a point less at most, keeps
 // two clear pixels from every line, pole and lamp and from the picture's
-// edge, touches no field or other caption; no field hides a pole, a lamp or
-// the dimension line it gives.
+// edge, touches no field or other caption, and reads against what is
+// painted under it with the contrast of ordinary text; no field hides a
+// pole, a lamp or the dimension line it gives.
 // The note a field gives at once under itself shows whole, beside the field.
 #include "program_fixture.h"
 
@@ -215,6 +216,9 @@ class RoadPictureLayoutCheck : public ProgramInLanguage, public ::testing::WithP
                 << known.join(QLatin1Char('\n')).toStdString() << "\n";
     EXPECT_TRUE(inked.isEmpty()) << view.toStdString() << " in " << GetParam() << ":\n"
                                  << inked.join(QLatin1Char('\n')).toStdString();
+    const QStringList faint = hvtest::layout::RoadCaptionContrastFindings(picture);
+    EXPECT_TRUE(faint.isEmpty()) << view.toStdString() << " in " << GetParam() << ":\n"
+                                 << faint.join(QLatin1Char('\n')).toStdString();
     ++checked_;
   }
 

@@ -227,11 +227,15 @@ class Walk {
   QStringList& findings_;
 };
 
+}  // namespace
+
 QString PathOf(const QWidget& widget, const QWidget& window) {
   QString path = Name(widget);
   for (const QWidget* p = widget.parentWidget(); p && p != &window; p = p->parentWidget()) path = Name(*p) + QLatin1Char('/') + path;
   return Name(window) + QLatin1Char('/') + path;
 }
+
+namespace {
 
 // Widgets a person reads or works: what the window must show whole.
 bool Shows(const QWidget& w) {

@@ -54,6 +54,9 @@ QRect Desktop(const QWidget& window);
 // screen shows none (a border of a few pixels at most).
 QRect FrameOnDesktop(const QWidget& window);
 
+// A widget named by the object names from its window down to it.
+QString PathOf(const QWidget& widget, const QWidget& window);
+
 // Every finding on `window` as it is now (shown, sized and placed). Beside
 // the rules above: a window with room left on its screen shows every field
 // and caption of its scrolling areas at their opening position, with no

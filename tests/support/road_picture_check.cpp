@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <set>
@@ -136,7 +137,7 @@ std::vector<bool> InkRoom(const QImage& image) {
 
 }  // namespace
 
-std::vector<QPoint> CaptionInk(const QLabel& label) {
+std::vector<QPoint> CaptionInk(const QLabel& label, int coverage) {
   // Room round the box for what the box would clip.
   constexpr int kMargin = 24;
   QImage canvas(label.size() + QSize(2 * kMargin, 2 * kMargin), QImage::Format_ARGB32_Premultiplied);
@@ -151,7 +152,7 @@ std::vector<QPoint> CaptionInk(const QLabel& label) {
   std::vector<QPoint> ink;
   for (int y = 0; y < canvas.height(); ++y)
     for (int x = 0; x < canvas.width(); ++x)
-      if (qAlpha(canvas.pixel(x, y)) > 0) ink.emplace_back(x - kMargin, y - kMargin);
+      if (qAlpha(canvas.pixel(x, y)) >= coverage) ink.emplace_back(x - kMargin, y - kMargin);
   return ink;
 }
 
@@ -190,6 +191,78 @@ QStringList RoadCaptionInkFindings(QWidget& picture) {
                              .arg(onDrawing).arg(first.x()).arg(first.y()).arg(kCaptionClearance);
     if (underField > 0) findings << what + QStringLiteral(" inks %1 pixels of a field").arg(underField);
     if (outside > 0) findings << what + QStringLiteral(" has %1 inked pixels cut off by its box").arg(outside);
+  }
+  return findings;
+}
+
+namespace {
+
+// The relative luminance of an sRGB colour and the contrast of two, as the
+// reading of ordinary text measures them.
+double Luminance(QRgb c) {
+  const auto linear = [](int channel) {
+    const double s = channel / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+double Contrast(QRgb a, QRgb b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+QStringList RoadCaptionContrastFindings(QWidget& picture) {
+  std::vector<QLabel*> captions;
+  std::vector<QRect> fields;
+  for (QWidget* child : picture.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isHidden()) continue;
+    auto* label = qobject_cast<QLabel*>(child);
+    if (label && !label->text().trimmed().isEmpty()) captions.push_back(label);
+    else if (!label) fields.push_back(child->geometry());
+  }
+  QStringList findings;
+  for (QLabel* label : captions) {
+    // The picture as painted with this caption's text away: what lies under
+    // the text, its patch included.
+    const QImage shown = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString text = label->text();
+    label->setText(QString());
+    const QImage under = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    label->setText(text);
+    // The text's body: the pixels its letters cover at least half. Its ink
+    // is the colour the caption prints in (the painted pixels of letters a
+    // pixel or two wide are mostly blends with the ground).
+    std::vector<QPoint> body;
+    for (const QPoint& p : CaptionInk(*label, 128)) {
+      const QPoint at = p + label->pos();
+      if (!label->rect().contains(p) || !shown.rect().contains(at) ||
+          std::any_of(fields.begin(), fields.end(), [&at](const QRect& f) { return f.contains(at); }))
+        continue;  // what the ink check finds
+      body.push_back(at);
+    }
+    if (body.empty()) continue;
+    label->ensurePolished();
+    const QRgb ink = label->palette().color(label->foregroundRole()).rgb();
+    int low = 0;
+    double worst = 21;
+    QRgb worstGround = 0;
+    for (const QPoint& at : body) {
+      const double ratio = Contrast(ink, under.pixel(at));
+      if (ratio < 4.5) ++low;
+      if (ratio < worst) {
+        worst = ratio;
+        worstGround = under.pixel(at);
+      }
+    }
+    if (low > 0)
+      findings << Named(*label) + QStringLiteral(" prints in %1 at %2:1 against %3 under %4 of its %5 pixels")
+                                      .arg(QColor(ink).name())
+                                      .arg(worst, 0, 'f', 1)
+                                      .arg(QColor(worstGround).name())
+                                      .arg(low)
+                                      .arg(body.size());
   }
   return findings;
 }

@@ -67,7 +67,14 @@ QStringList RoadFieldFindings(const hv::roadpictures::RoadPictureContents& conte
                               const std::vector<RoadField>& fields);
 
 // Where the text of `label` inks, in the label's coordinates: printed as the
-// label prints it, in its font and alignment, but nothing clipped.
-std::vector<QPoint> CaptionInk(const QLabel& label);
+// label prints it, in its font and alignment, but nothing clipped; the
+// pixels its letters cover at least `coverage` of 255.
+std::vector<QPoint> CaptionInk(const QLabel& label, int coverage = 1);
+
+// Every shown caption of `picture` whose colour lacks the contrast of
+// ordinary text (4.5:1 of relative luminance) against what is painted under
+// it (the picture, or the caption's patch) at any pixel of the text's body
+// (the pixels its letters cover at least half), one line each.
+QStringList RoadCaptionContrastFindings(QWidget& picture);
 
 }  // namespace hvtest::layout

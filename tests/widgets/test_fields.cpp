@@ -395,6 +395,34 @@ TEST_F(Fields, ProgramWritesKeepTheValueExactlyAndChangeOnlyOnAChange) {
   EXPECT_EQ(whole.Value(), -12);
 }
 
+// A window that shows its model again after every change the user makes:
+// the fields keep what is typed, cursor and all ("1." is not rewritten
+// "1.000" before the "5", a name is not typed backwards).
+TEST_F(Fields, AFieldRefreshedFromItsModelAfterEveryKeyKeepsWhatIsTyped) {
+  DecimalField number;
+  ASSERT_TRUE(number.SetRange(0, 100).ok());
+  ASSERT_TRUE(number.SetDecimals(3).ok());
+  QObject::connect(&number, &DecimalField::changed, &number, [&number] { (void)number.SetValue(number.Value()); });
+  QTest::keyClicks(&number, "12.50");
+  EXPECT_EQ(number.Text(), "12.50");
+  EXPECT_EQ(number.cursorPosition(), 5);
+  EXPECT_EQ(number.Value(), 12.5);
+  // A different value from the model is shown as the model has it.
+  ASSERT_TRUE(number.SetValue(7).ok());
+  EXPECT_EQ(number.Text(), "7.000");
+
+  TextField name;
+  QString model;
+  QObject::connect(&name, &TextField::changed, &name, [&] {
+    model = name.Text();
+    name.SetText(model);
+  });
+  QTest::keyClicks(&name, "abcdef");
+  EXPECT_EQ(name.Text(), "abcdef");
+  EXPECT_EQ(name.cursorPosition(), 6);
+  EXPECT_EQ(model, "abcdef");
+}
+
 TEST_F(Fields, PastedTextIsShownAsPastedAndTakenOnlyWhenAccepted) {
   DecimalField field;
   ASSERT_TRUE(field.SetRange(0, 100).ok());

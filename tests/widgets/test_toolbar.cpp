@@ -518,13 +518,13 @@ TEST_F(Bars, AMessageTooLongForTheBarCutsItsNameNotItsSentence) {
   const QString name =
       "/home/designer/projects/" + QString(120, QLatin1Char('n')) + "/site plan.dxf";
   const QString text =
-      "CAD File not found or corrupted \"" + name + "\": it is a named pipe, not a file";
+      "The CAD file \"" + name + "\" was not read: it is a named pipe, not a file";
   ASSERT_TRUE(bars_->SetMessage("ID_StatusBar", "ID_Message", text, {}).ok());
   QApplication::processEvents();
   EXPECT_EQ(*bars_->Text("ID_StatusBar", "ID_Message"), text);
   QLabel* label = nullptr;
   for (QLabel* l : window_.statusBar()->findChildren<QLabel*>())
-    if (l->text().startsWith("CAD File")) label = l;
+    if (l->text().startsWith("The CAD file")) label = l;
   ASSERT_NE(label, nullptr);
   const auto shownAt = [&](int width) {
     window_.resize(width, 600);
@@ -534,9 +534,9 @@ TEST_F(Bars, AMessageTooLongForTheBarCutsItsNameNotItsSentence) {
   // Narrow: the sentence whole, the name's start and end around "…", and
   // all of it within the label.
   const QString narrow = shownAt(700);
-  EXPECT_TRUE(narrow.startsWith("CAD File not found or corrupted \"/home/"))
+  EXPECT_TRUE(narrow.startsWith("The CAD file \"/home/"))
       << narrow.toStdString();
-  EXPECT_TRUE(narrow.endsWith("plan.dxf\": it is a named pipe, not a file"))
+  EXPECT_TRUE(narrow.endsWith("plan.dxf\" was not read: it is a named pipe, not a file"))
       << narrow.toStdString();
   EXPECT_TRUE(narrow.contains(QChar(0x2026)));
   EXPECT_LE(label->fontMetrics().horizontalAdvance(narrow), label->contentsRect().width());

@@ -208,10 +208,12 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   void PlaceCaptionsClear();
   // "Ditto" beside the other side's height line, clear of the drawing and
   // of the captions placed.
-  void PlaceDitto(const hv::roadpictures::PictureObstacles& obstacles);
-  // The captions' print on the road picture, on a patch of `ground` or none.
-  static QString CaptionStyle(const QString& ground = QStringLiteral("transparent")) {
-    return QStringLiteral("color: rgb(255, 255, 128); background: %1;").arg(ground);
+  void PlaceDitto(const hv::roadpictures::PictureObstacles& obstacles, const QImage& shown);
+  // The captions' own colour on the road picture, light yellow: each prints
+  // in it where that reads on what lies under it (mdlGlobal::ShowCaptionLook).
+  static QColor CaptionInk() { return QColor(255, 255, 128); }
+  static QString CaptionStyle() {
+    return QStringLiteral("color: %1; background: transparent;").arg(CaptionInk().name());
   }
   // The fields over the road picture as the layout has them.
   void ShowLayout();

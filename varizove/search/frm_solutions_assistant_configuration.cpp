@@ -382,27 +382,29 @@ void frmSolutionsAssistant::PlaceCaptionsClear() {
   }
   // A caption whose field leaves it no place inside the picture and clear of
   // every field keeps the place the fitting gave it.
+  // Each caption reads against what lies under it; one over a line of the
+  // drawing stands on a patch of the picture's own colour there, so that the
+  // line passes under its text.
   for (std::size_t i = 0; i < labels.size(); ++i) {
-    if (!captions[i].field) continue;
-    labels[i]->setStyleSheet(CaptionStyle());
     const QRect box(places[i].at, captions[i].sizes[places[i].size]);
-    if (!obstacles.area.contains(box) ||
-        std::any_of(obstacles.fields.begin(), obstacles.fields.end(), [&](const QRect& f) { return f.intersects(box); })) {
+    if (!captions[i].field) {
+      mdlGlobal::ShowCaptionLook(*labels[i], shown, CaptionInk(), false);
+    } else if (!obstacles.area.contains(box) ||
+               std::any_of(obstacles.fields.begin(), obstacles.fields.end(),
+                           [&](const QRect& f) { return f.intersects(box); })) {
       labels[i]->setFont(fitted[i].font);
       labels[i]->setWordWrap(fitted[i].wrapped);
       labels[i]->setGeometry(fitted[i].geometry.translated(cleared.moves[i]));
-      continue;
+      mdlGlobal::ShowCaptionLook(*labels[i], shown, CaptionInk(), false);
+    } else {
+      mdlGlobal::PrintCaption(*labels[i], prints[i][places[i].size], places[i].at);
+      mdlGlobal::ShowCaptionLook(*labels[i], shown, CaptionInk(), places[i].overDrawing);
     }
-    mdlGlobal::PrintCaption(*labels[i], prints[i][places[i].size], places[i].at);
-    // A caption over a line of the drawing stands on a patch of the
-    // picture's own colour there, so that the line passes under its text.
-    if (!places[i].overDrawing) continue;
-    labels[i]->setStyleSheet(CaptionStyle(mdlGlobal::MostCommonColour(shown, labels[i]->geometry()).name()));
   }
-  PlaceDitto(obstacles);
+  PlaceDitto(obstacles, shown);
 }
 
-void frmSolutionsAssistant::PlaceDitto(const hv::roadpictures::PictureObstacles& obstacles) {
+void frmSolutionsAssistant::PlaceDitto(const hv::roadpictures::PictureObstacles& obstacles, const QImage& shown) {
   if (lblIdem->isHidden() || lblIdem->text().isEmpty()) return;
   std::vector<QRect> taken;
   for (const QLabel* label : picStandard->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
@@ -412,8 +414,8 @@ void frmSolutionsAssistant::PlaceDitto(const hv::roadpictures::PictureObstacles&
   const int slot = model_.Layout.dittoLeft + hv::roadpictures::kRoadPictureRoom;
   const QPoint designed(slot + (kDittoSlot - print.size.width()) / 2, kDittoTop);
   const auto at = ClearPlaceNear(designed, print.size, print.ink, kDittoReach, obstacles, taken);
-  lblIdem->setStyleSheet(CaptionStyle());
   mdlGlobal::PrintCaption(*lblIdem, print, at.value_or(designed));
+  mdlGlobal::ShowCaptionLook(*lblIdem, shown, CaptionInk(), false);
 }
 
 // --- The calculation options ------------------------------------------------------------

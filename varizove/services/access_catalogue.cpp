@@ -30,6 +30,7 @@ QString OfferAccessCatalogue(QSettings& settings, const QString& database) {
   texts.notCopied = UIText(9610, texts.notCopied);
   texts.refused = UIText(9611, texts.refused);
   texts.missing = UIText(9612, texts.missing);
+  texts.unread = UIText(9614, texts.unread);
   texts.copy = {UIText(9600, texts.copy.write), UIText(9601, texts.copy.read), UIText(9602, texts.copy.folder),
                 UIText(9603, texts.copy.link)};
   const std::optional<QString> converted =

@@ -21,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "controls/browser/properties_browser.h"
 #include "platform/widgets/desktop.h"
@@ -420,6 +421,61 @@ QColor MostCommonColour(const QImage& image, const QRect& area) {
   return QColor::fromRgb(
       std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
           ->first);
+}
+
+namespace {
+
+// The relative luminance of an sRGB colour: its channels made linear,
+// weighted as the eye weighs them.
+double RelativeLuminance(const QColor& c) {
+  const auto linear = [](int channel) {
+    const double s = channel / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+CaptionLook CaptionLookOver(const QImage& shown, const QRect& area, const QColor& ink, bool patch) {
+  // Every colour of the area may come under a letter: a line of the drawing
+  // a pixel wide is as much a ground of the letters it crosses as the road.
+  std::set<QRgb> colours;
+  const QRect inside = area & shown.rect();
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) colours.insert(shown.pixel(x, y));
+  const QColor common = MostCommonColour(shown, area);
+  std::vector<QColor> grounds{common};
+  for (const QRgb rgb : colours)
+    if (QColor::fromRgb(rgb) != common) grounds.push_back(QColor::fromRgb(rgb));
+  // The least contrast of an ink against the grounds it stands on.
+  const auto least = [](const QColor& colour, const std::vector<QColor>& under) {
+    double worst = 21;
+    for (const QColor& g : under) worst = std::min(worst, ContrastRatio(colour, g));
+    return worst;
+  };
+  const auto inkOver = [&](const std::vector<QColor>& under) {
+    if (least(ink, under) >= kTextContrast) return ink;
+    const QColor black(Qt::black), white(Qt::white);
+    return least(black, under) >= least(white, under) ? black : white;
+  };
+  if (!patch) {
+    const QColor chosen = inkOver(grounds);
+    if (least(chosen, grounds) >= kTextContrast) return {chosen, std::nullopt};
+  }
+  // One ground under all of the text: black or white reads on any.
+  return {inkOver({common}), common};
+}
+
+void ShowCaptionLook(QLabel& caption, const QImage& shown, const QColor& ink, bool patch) {
+  const CaptionLook look = CaptionLookOver(shown, caption.geometry(), ink, patch);
+  caption.setStyleSheet(QStringLiteral("color: %1; background: %2;")
+                            .arg(look.ink.name(), look.patch ? look.patch->name() : QStringLiteral("transparent")));
 }
 
 void UnwrapCaption(QLabel& caption) {

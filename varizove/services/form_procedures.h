@@ -1,7 +1,9 @@
 // The shared procedures that place windows and fill controls.
 #pragma once
 
+#include <QColor>
 #include <QFont>
+#include <QImage>
 
 #include <QLineF>
 #include <QMargins>
@@ -18,6 +20,7 @@ class QLabel;
 class QScreen;
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/status.h"
@@ -94,6 +97,29 @@ void PrintCaption(QLabel& caption, const CaptionPrint& print, QPoint at);
 // The colour most of the pixels of `area` have: the picture's ground or sky
 // there, not the thin lines drawn over it (white where `area` is off it).
 QColor MostCommonColour(const QImage& image, const QRect& area);
+
+// The contrast of two colours as the reading of ordinary text measures it:
+// (L1 + 0.05) / (L2 + 0.05) of their relative luminances, lighter over
+// darker, from 1 (the same) to 21 (black and white).
+double ContrastRatio(const QColor& a, const QColor& b);
+// The contrast ordinary text needs against what is under it.
+inline constexpr double kTextContrast = 4.5;
+
+// How a caption prints on a road picture over `area` of the picture as it
+// is painted without its captions and fields (`shown`): in `ink`, its own
+// colour, where that has kTextContrast against each ground of the area
+// (each colour in it: road, verge, sky, a line of the drawing), else in
+// black or white, whichever contrasts more; on a patch of the area's most
+// common colour where `patch` asks for one (a caption over a line of the
+// drawing, which then passes under its text) or where no ink reads against
+// every ground of the area.
+struct CaptionLook {
+  QColor ink;
+  std::optional<QColor> patch;
+};
+CaptionLook CaptionLookOver(const QImage& shown, const QRect& area, const QColor& ink, bool patch);
+// The caption given that look over its own box.
+void ShowCaptionLook(QLabel& caption, const QImage& shown, const QColor& ink, bool patch);
 
 // A caption on `area` that runs past its right edge moves left, not over a
 // caption beside it; a caption that runs into the next one on its line, or

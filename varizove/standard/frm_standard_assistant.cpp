@@ -38,6 +38,8 @@ using namespace hv::roadpictures;
 
 constexpr int kButtonWidth = 52, kButtonHeight = 36, kPanelLeft = 8, kPictureLeft = 120, kPictureTop = 8;
 constexpr int kBottomRow = kPictureTop + hv::roadpictures::kRoadPictureHeight + mdlGlobal::kCaptionBand + 8;
+// The captions print in black where that reads on what lies under them.
+const QColor kCaptionInk(Qt::black);
 
 // The calculation-options dialog of the program, centred over the assistant.
 class FormOptions final : public OptionsDialog {
@@ -62,18 +64,6 @@ class FormOptions final : public OptionsDialog {
  private:
   mdlGlobal::frmCLCOptions dialog_;
 };
-
-// A caption drawn on a patch of `colour`, or, without one, straight on
-// the picture.
-void Patch(QLabel& label, std::optional<QColor> colour) {
-  label.setAttribute(Qt::WA_TranslucentBackground, !colour);
-  label.setAttribute(Qt::WA_NoSystemBackground, !colour);
-  label.setAutoFillBackground(colour.has_value());
-  if (!colour) return;
-  QPalette palette = label.palette();
-  palette.setColor(QPalette::Window, *colour);
-  label.setPalette(palette);
-}
 
 StateButton* NewButton(QWidget* parent, const QString& name, const QString& group) {
   auto* button = new StateButton(parent);
@@ -230,9 +220,8 @@ void frmStandardAssistant::BuildFields() {
     QWidget* widget = nullptr;
     switch (control.kind) {
       case Kind::Label: {
-        auto* label = new QLabel(picture_);
-        label->setAttribute(Qt::WA_TranslucentBackground);
-        widget = label;
+        // No translucent background: a caption's look may give it a patch.
+        widget = new QLabel(picture_);
         break;
       }
       case Kind::Text: {
@@ -372,7 +361,7 @@ void frmStandardAssistant::Sync() {
     if (auto* label = qobject_cast<QLabel*>(widget)) {
       label->setText(c.caption);
       label->setFont(QFont());  // the picture's own, should an earlier layout have made it smaller
-      Patch(*label, std::nullopt);
+      label->setStyleSheet(QString());  // the look its last place on the picture gave it goes
       // A caption longer than its design width shows whole.
       label->resize(std::max(c.width, label->sizeHint().width()), c.height);
     }
@@ -536,10 +525,10 @@ void frmStandardAssistant::PlaceCaptionsClear() {
   for (std::size_t i = 0; i < labels.size(); ++i) {
     QLabel* label = labels[i];
     mdlGlobal::PrintCaption(*label, prints[i][places[i].size], places[i].at);
-    // A caption over a line of the drawing stands on a patch of the
-    // picture's own colour there, so that the line passes under its text.
-    if (!places[i].overDrawing) continue;
-    Patch(*label, mdlGlobal::MostCommonColour(shown, label->geometry()));
+    // Read against what lies under it; a caption over a line of the drawing
+    // stands on a patch of the picture's own colour there, so that the line
+    // passes under its text.
+    mdlGlobal::ShowCaptionLook(*label, shown, kCaptionInk, places[i].overDrawing);
   }
 }
 

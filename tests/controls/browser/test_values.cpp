@@ -6,6 +6,7 @@
 
 #include "controls/browser/browser_values.h"
 #include "controls/browser/grid_geometry.h"
+#include "controls/browser/grid_painter.h"
 #include "platform/widgets/layer_texts.h"
 
 namespace hv::browser {
@@ -371,6 +372,38 @@ TEST(GridGeometry, BoxesLabelsAndValues) {
   EXPECT_EQ(LayoutItem(4, item, W, 1, false).separatorStart, 26);
   EXPECT_EQ(LayoutItem(4, item, W, 0, false).separatorStart, 13);
   EXPECT_EQ(LayoutItem(2, item, W, 1, false).separatorStart, 13);
+}
+
+// The label column keeps its labels whole while the widest figure has its
+// room beside it, yields to the figure down to half the item, and never
+// grows past its labels.
+TEST(GridGeometry, TheLabelColumnYieldsToTheWidestFigure) {
+  struct Case {
+    const char* what;
+    int labels, figures, item, column;
+  };
+  const Case cases[] = {
+      {"both fit", 100, 50, 200, 100},
+      {"just fit", 150, 50, 200, 150},
+      {"labels yield to the figure", 180, 50, 200, 150},
+      {"labels keep half the item", 180, 150, 200, 100},
+      {"short labels keep their width", 60, 190, 200, 60},
+      {"no figure", 180, 0, 200, 180},
+      {"labels wider than the item", 260, 40, 200, 160},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LabelColumn(c.labels, c.figures, c.item), c.column) << c.what;
+}
+
+TEST(GridPainter, FiguresAreDigitsWithTheirSignsAndSeparators) {
+  struct Case {
+    const char* text;
+    bool figure;
+  };
+  const Case cases[] = {{"16281", true},      {"-2.5", true},          {"12,345", true},
+                        {"0; 10; 70", true},  {"", false},             {"RT7", false},
+                        {"Not computed", false}, {"- ", false},        {"0.80 (user)", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsFigure(QString::fromUtf8(c.text)), c.figure) << c.text;
+  EXPECT_FALSE(IsFigure(QString(65, QLatin1Char('1')))) << "longer than a figure is";
 }
 
 TEST(GridGeometry, MarkClickZone) {

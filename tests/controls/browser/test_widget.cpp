@@ -497,7 +497,7 @@ TEST_F(BrowserWidgetTest, DropListUnderTheRow) {
   const int h = w->ItemHeight();
   const QRect g = drop->geometry();
   const QPoint origin = list->viewport()->mapToGlobal(QPoint(0, 0));
-  const ItemLayout l = LayoutItem(2, QRect(0, h, list->viewport()->width(), h), w->Model().LabelWidth(), -1, true);
+  const ItemLayout l = LayoutItem(2, QRect(0, h, list->viewport()->width(), h), w->LabelColumn(), -1, true);
   EXPECT_EQ(g.left() - origin.x(), l.value.left() - 1);
   EXPECT_EQ(g.top() - origin.y(), 2 * h);
   EXPECT_EQ(g.left() + g.width() - origin.x(), list->viewport()->width());

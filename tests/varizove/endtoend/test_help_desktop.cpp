@@ -166,7 +166,10 @@ TEST_F(HelpOnTheDesktop, HelpAskedInAModalWindowOverTheOpenHelpShowsAboveIt) {
     bool asked = false;
     modal_.Answer(QString::fromLatin1(c.form), {[&](QDialog& d) {
                     asked = true;
-                    d.activateWindow();
+                    // The user's click on Help comes after the window has the
+                    // keys, and after what its activation set off.
+                    ASSERT_TRUE(hvtest::desktop::Activate(d));
+                    QApplication::processEvents();
                     if (c.button) {
                       QPushButton* button = helpButton(d);
                       ASSERT_TRUE(button);
@@ -176,7 +179,10 @@ TEST_F(HelpOnTheDesktop, HelpAskedInAModalWindowOverTheOpenHelpShowsAboveIt) {
                     }
                     ASSERT_TRUE(help->isVisible()) << "no help shows";
                     EXPECT_NE(help->CurrentPage(), QStringLiteral("index.html")) << "the help kept the contents";
-                    EXPECT_TRUE(hvtest::desktop::Above(*help, d));
+                    // The window manager takes the raise in its own time.
+                    EXPECT_TRUE(hvtest::RealModalDriver::RunUntil(
+                        [&] { return static_cast<bool>(hvtest::desktop::Above(*help, d)); }, 10000))
+                        << hvtest::desktop::Above(*help, d).message();
                     // Read with the keys in the help, then a click on the
                     // window's title bar, which gives the window the keys
                     // and raises it: the help stays above it.
@@ -191,8 +197,9 @@ TEST_F(HelpOnTheDesktop, HelpAskedInAModalWindowOverTheOpenHelpShowsAboveIt) {
                     ASSERT_TRUE(hvtest::RealModalDriver::RunUntil(
                         [&] { return QGuiApplication::focusWindow() == d.windowHandle(); }))
                         << "the click did not give the window the keys";
-                    QApplication::processEvents();
-                    EXPECT_TRUE(hvtest::desktop::Above(*help, d)) << "after a click on the window's title";
+                    EXPECT_TRUE(hvtest::RealModalDriver::RunUntil(
+                        [&] { return static_cast<bool>(hvtest::desktop::Above(*help, d)); }, 10000))
+                        << "after a click on the window's title: " << hvtest::desktop::Above(*help, d).message();
                     if (c.button && QLatin1String(c.form) == QLatin1String("frmConstraints"))
                       SaveScreen(QStringLiteral("help_above_constraints_manager.png"));
                     EXPECT_TRUE(TakesTheMouse(*help));

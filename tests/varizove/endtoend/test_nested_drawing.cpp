@@ -38,8 +38,7 @@ class NestedDrawing : public EndToEnd {
     ASSERT_EQ(made.status, 0) << made.out;
   }
   static QString Said(const QString& file, const char* cause) {
-    return QStringLiteral("CAD File not found or corrupted \"") + file + QStringLiteral("\": ") +
-           QString::fromUtf8(cause);
+    return QStringLiteral("The CAD file \"") + file + QStringLiteral("\" was not read: ") + QString::fromUtf8(cause);
   }
   // The design view painted now, under the watchdog.
   QImage DesignPicture(const std::string& what) {

@@ -1,4 +1,6 @@
 // Drawings attached to a project, taken away again, and the view exported.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -99,7 +101,7 @@ TEST_F(Drawings, AnUnreadableDrawingWarnsAndTheViewKeepsTheProjectAndItsDrawing)
     Messages().clear();
     EXPECT_TRUE(Attach(file).isEmpty());
     EXPECT_EQ(Messages(), (std::vector<std::pair<QString, int>>{
-                              {"CAD File not found or corrupted \"" + file + "\": " + cause,
+                              {"The CAD file \"" + file + "\" was not read: " + cause,
                                int(mdlGlobal::kWarning)}}));
     EXPECT_EQ(Count("layer ROAD"), 1u);
     EXPECT_EQ(Count("GRID_1"), 1u);
@@ -265,6 +267,36 @@ TEST_F(Drawings, AnExportThatCannotBeWrittenWarnsWithTheFileAndTheCause) {
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "export.dxf"));
 }
 
+// A drawing refused for its cause is said to be unread, not missing or
+// damaged, in every language of the interface: the language's sentence with
+// the file in it and the cause after it.
+TEST_F(Drawings, ARefusedDrawingIsSaidUnreadInEveryLanguage) {
+  ASSERT_EQ(::mkfifo((folder.Path() / "pipe.dxf").c_str(), 0600), 0);
+  const QString file = File("pipe.dxf");
+  const std::pair<const char*, const char*> cases[] = {
+      {"UK", "The CAD file \"%1\" was not read: "},
+      {"Fr", "Le fichier DAO \u00AB %1 \u00BB n'a pas \u00E9t\u00E9 lu : "},
+      {"DE", "Die CAD-Datei \u201E%1\u201C wurde nicht gelesen: "},
+      {"IT", "Il file CAD \u00AB%1\u00BB non \u00E8 stato letto: "},
+      {"SP", "El archivo CAD \u00AB%1\u00BB no se ha le\u00EDdo: "},
+      {"PT", "O ficheiro CAD \u00AB%1\u00BB n\u00E3o foi lido: "},
+      {"HU", "A(z) \u201E%1\u201D CAD-f\u00E1jl nem lett beolvasva: "},
+  };
+  for (const auto& [language, opening] : cases) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(mdlGlobal::CreateUILanguage(QString::fromLatin1(language), HV_BIN_DIR).ok());
+    FreeProject();
+    EXPECT_TRUE(Attach(file).isEmpty());
+    ASSERT_EQ(Messages().size(), 1u);
+    const QString said = Messages().front().first;
+    const QString expected = QString::fromUtf8(opening).arg(file);
+    EXPECT_TRUE(said.startsWith(expected)) << said.toStdString();
+    // The cause follows, in the same language.
+    EXPECT_GT(said.size(), expected.size() + 5) << said.toStdString();
+  }
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
+}
+
 // Drawings from others whose blocks would never end, or would cost more to
 // draw than any site plan: refused at once with the file and the cause when
 // attached (the view keeps what it had) and when a project that names them
@@ -281,7 +313,7 @@ TEST_F(Drawings, ANestedDrawingIsRefusedWithItsCauseAtAttachAndAtOpen) {
   };
   for (const auto& [file, cause] : cases) {
     SCOPED_TRACE(file.toStdString());
-    const QString said = "CAD File not found or corrupted \"" + file + "\": " + cause;
+    const QString said = "The CAD file \"" + file + "\" was not read: " + cause;
     FreeProject();
     Record(Attach(Data("kerb_line.dxf")));
     Messages().clear();

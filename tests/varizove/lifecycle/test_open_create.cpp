@@ -172,7 +172,7 @@ TEST_F(OpenAndCreate, AnAttachedDrawingThatCannotBeShownIsAWarningAndTheProjectO
     QString warning;
   };
   const auto named = [](const QString& file, const QString& cause) {
-    return QStringLiteral("CAD File not found or corrupted \"%1\": %2").arg(file, cause);
+    return QStringLiteral("The CAD file \"%1\" was not read: %2").arg(file, cause);
   };
   const auto text = [](const QString& file) {
     return hv::ExtraValue::String(hv::Text(file.toStdU16String()));

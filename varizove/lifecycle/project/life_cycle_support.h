@@ -15,7 +15,8 @@
 namespace varizove {
 
 inline constexpr std::int32_t kBrandName = 51;
-// "CAD File not found or corrupted".
+// "CAD File not found or corrupted": a project that names no drawing file
+// where one goes.
 inline constexpr std::int32_t kCadFileNotFound = 6103;
 
 inline QString BrandName() { return mdlGlobal::BrandText(kBrandName); }
@@ -45,8 +46,8 @@ QString ReadFailureReason(const hv::Status& status);
 // reason: what a person reads for a project file that could not be read.
 QString ReadFailureText(const QString& file, const hv::Status& status);
 
-// "CAD File not found or corrupted", the drawing and why: it was not opened,
-// it holds no drawing this program reads, or it was read but not taken.
+// "The CAD file "<file>" was not read: <why>": it was not opened, it holds
+// no drawing this program reads, or it was read but not taken.
 QString DrawingFailureText(const QString& file, const hv::cad::DxfImport& read);
 
 // The drawing's limits from the project's default limits.

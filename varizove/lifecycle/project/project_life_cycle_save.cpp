@@ -1,4 +1,5 @@
 // ProjectLifeCycle: saving, the save prompt and closing.
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -58,6 +59,9 @@ constexpr std::int32_t kTooMuchToDraw = 9840;
 constexpr std::int32_t kTooLargeToOpen = 9843;
 constexpr std::int32_t kInsertsItself = 9841;
 constexpr std::int32_t kNestedTooDeep = 9860;
+// "The CAD file "%1" was not read: %2": the file was there, and why it was
+// not taken is known.
+constexpr std::int32_t kCadFileNotRead = 9870;
 
 // The save's progress window: "Save", the megabytes written, Cancel.
 constexpr std::int32_t kSavedCount = 9800;
@@ -212,7 +216,7 @@ QString DrawingFailureText(const QString& file, const hv::cad::DxfImport& read) 
       default: cause = mdlGlobal::UIText(kNoDrawingRead); break;
     }
   }
-  return mdlGlobal::NamedFileText(mdlGlobal::UIText(kCadFileNotFound), file, cause);
+  return mdlGlobal::UIText(kCadFileNotRead).arg(mdlGlobal::ShownFileName(QDir::toNativeSeparators(file)), cause);
 }
 
 bool ProjectLifeCycle::SaveProject() {
