@@ -73,18 +73,11 @@ const Document& NestedTexts() {
   return doc;
 }
 const Document& FlatTexts() {
-  static const Document& doc = Read(cad_test::FlatDxf(10000, [](int) {
-    return std::string("0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n100\n1\nWWW\n");
-  }));
+  static const Document& doc = Read(cad_test::FlatDxf(10000, [](int) { return cad_test::LargeText(); }));
   return doc;
 }
 const Document& Solids() {
-  // Red squares, every other one a little smaller: no two one after the other alike.
-  static const Document& doc = Read(cad_test::FlatDxf(100000, [](int i) {
-    const std::string side = i % 2 ? "990" : "1000";
-    return "0\nSOLID\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n" + side + "\n21\n0\n31\n0\n12\n0\n22\n" + side +
-           "\n32\n0\n13\n" + side + "\n23\n" + side + "\n33\n0\n";
-  }));
+  static const Document& doc = Read(cad_test::FlatDxf(100000, [](int i) { return cad_test::CoveringSolid(i); }));
   return doc;
 }
 

@@ -523,6 +523,21 @@ void StandardBatch::ExchangeAllButSolutions_(StandardBatch& other) noexcept {
       if (child) child->Parent_(owner);
 }
 
+Result<bool> StandardBatch::SameAllButSolutions_(StandardBatch& other) {
+  if (&other == this) return true;
+  ModuleVersionScope scope(kCurrentVersion);
+  MemoryStream mine, theirs;
+  HV_TRY(SaveAllButSolutions(mine));
+  HV_TRY(other.SaveAllButSolutions(theirs));
+  return mine.Take() == theirs.Take();
+}
+
+std::int64_t StandardBatch::CountSolutionsSaved_() const {
+  // As Save decides: a changed constraint files every solution again.
+  if (Object::Recalculate() && !keepRead_) return 0;
+  return std::int64_t{solutions_->Count()} + otherSolutions_->Count();
+}
+
 Status StandardBatch::Save(OutStream& out, bool /*clearDirty*/) {
   HV_TRY(SaveAllButSolutions(out));
   if (Object::Recalculate() && !keepRead_) {

@@ -163,6 +163,12 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   // Raises no event and allocates nothing: a draft given this way is taken
   // back whole by a second exchange.
   void ExchangeAllButSolutions_(StandardBatch& other) noexcept;
+  // Whether `other` holds what this search holds but its solutions, as a
+  // save writes them (the flags that no stream carries are not compared).
+  Result<bool> SameAllButSolutions_(StandardBatch& other);
+  // How many solutions a save writes now: none while they are stale (their
+  // lists changed since the search), else every one held.
+  std::int64_t CountSolutionsSaved_() const;
   Status Load(InStream& in) override;
   // How many solutions the last Load read whose count did not fit the lists
   // (solutions kept by another program, or with other ranges): they are not

@@ -111,6 +111,7 @@ class DataGrid::Delegate : public QStyledItemDelegate {
     look.checked = column.style == DataCellStyle::CheckBox && m.CellValue(row, col).toBool();
     look.selected = row < m.RowCount() && m.IsRowSelected(row);
     look.current = row == m.CurrentRow() && col == m.CurrentCol();
+    look.focused = look.current && grid_.hasFocus();
     PaintDataCell(*painter, option.rect, m.DisplayText(row, col), look, option.palette, grid_.style());
   }
 
@@ -247,7 +248,7 @@ DataGrid::DataGrid(QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Tab leaves the grid for the window's next control: walking the cells it
   // never reached the buttons.
-  TabPassesList(*this);
+  TabPassesList(*this, true);
   setMouseTracking(true);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -369,6 +370,14 @@ void DataGrid::Move(int row, int col, int step) {
 void DataGrid::mousePressEvent(QMouseEvent* event) {
   if (!editor_) setFocus(Qt::MouseFocusReason);  // an open editor is closed below, or kept
   const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::RightButton) {
+    // The right click's menu acts on the row under the pointer: it is made
+    // current first, and no menu comes where the grid keeps its row.
+    const QModelIndex index = indexAt(at);
+    if (index.isValid() && (index.row() != model_.CurrentRow() || index.column() != model_.CurrentCol()) &&
+        (!FinishEditing() || !model_.MoveTo(index.row(), index.column())))
+      return;
+  }
   if (DataGridEvents* events = model_.Events()) {
     const QPoint grid = viewport()->mapTo(this, at);
     events->MouseDown(MouseButtons(event->button()), ShiftState(event->modifiers()), grid.x(), grid.y());

@@ -10,7 +10,11 @@
 // go to the next or previous cell of the row, and on the grid leave it for
 // the window's next or previous control; F2 or typing opens the editor, Space ticks a check box,
 // Escape drops the editor's text and then the row's pending changes, Delete
-// deletes the selected rows, Ctrl+End goes to the last row.
+// deletes the selected rows; Page Up and Down move by the rows in sight,
+// Home and End along the row, Ctrl+Home and Ctrl+End to the first and the
+// last row. The current cell shows the focus mark while the grid has the
+// keys. A right click makes the cell under the pointer current before the
+// grid tells of it.
 //
 // When the focus leaves for another control of the same window, the open
 // editor is kept and the model's LeaveFocus runs; a refusal brings the focus

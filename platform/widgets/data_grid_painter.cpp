@@ -5,6 +5,7 @@
 #include <QStyleOptionButton>
 
 #include "platform/widgets/cell_text.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/presenter.h"
 #include "platform/widgets/spread_painter.h"
 
@@ -55,7 +56,9 @@ void PaintDataCell(QPainter& painter, const QRect& rect, const QString& text, co
     else
       painter.drawText(textRect, look.alignment | Qt::AlignVCenter, line);
   }
-  if (look.current) {
+  if (look.current && look.focused) {
+    PaintFocusMark(painter, rect, palette);
+  } else if (look.current) {
     painter.setPen(QPen(palette.color(QPalette::WindowText), 1, Qt::DotLine));
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
   }

@@ -1,6 +1,7 @@
 // Drawing of one data-grid cell on any QPainter: the style set's colours,
 // the selected-row highlight, the text with the column's alignment, a check
-// box, a cell button and the current cell's frame.
+// box, a cell button and the current cell's frame (the focus mark while the
+// grid has the keys).
 #pragma once
 
 #include <QPalette>
@@ -21,6 +22,7 @@ struct DataCellLook {
   bool checked = false;
   bool selected = false;  // the row is selected
   bool current = false;   // the current cell
+  bool focused = false;   // the grid has the keys: its current cell shows the focus mark
 };
 
 // Where a cell's button sits: a square at its right end.

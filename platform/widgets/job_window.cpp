@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -38,6 +39,7 @@ struct Waiting {
 jobs::Job* running = nullptr;
 std::vector<Waiting> waiting;
 bool held = false;
+int passing = 0;  // jobs still to run unheld while `held`
 
 jobs::Job::Work Held(jobs::Job::Work work) {
   return [work = std::move(work)](jobs::JobContext& context) {
@@ -121,7 +123,9 @@ class JobWindow : public QDialog {
 JobOutcome RunJobWithWindow(const JobWindowTexts& texts, std::int64_t total, jobs::Job::Work work) {
   std::optional<jobs::Job> started;
   try {
-    started.emplace(held ? Held(std::move(work)) : std::move(work));
+    const bool hold = held && passing == 0;
+    if (held && passing > 0) --passing;
+    started.emplace(hold ? Held(std::move(work)) : std::move(work));
   } catch (const std::system_error& e) {
     // No thread for the work (the system's limit of threads, or its memory):
     // a failure like any other of the work, told to the caller with its cause.
@@ -134,13 +138,19 @@ JobOutcome RunJobWithWindow(const JobWindowTexts& texts, std::int64_t total, job
   while (!job.Ended() && std::chrono::steady_clock::now() < quietUntil)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   jobs::Job* const outer = std::exchange(running, &job);
-  if (!job.Ended()) {
-    JobWindow window(job, texts, total);
-    (void)ShowModal(window);
-    // A window gone while its work runs (the application quitting ends
+  while (!job.Ended()) {
+    // The window belongs to the window active at its start, which may go
+    // while the work runs (an assistant closed just before, deleted from the
+    // window's own loop): it then goes with it, and another shows the work.
+    const QPointer<JobWindow> window = new JobWindow(job, texts, total);
+    (void)ShowModal(*window);
+    if (!window) continue;
+    // A window left while its work runs (the application quitting ends
     // every loop) leaves nothing being written behind it; and the work ends
     // before anything it reads does.
-    if (!job.Ended()) window.Stop();
+    if (!job.Ended()) window->Stop();
+    delete window.data();
+    break;
   }
   job.Wait();
   running = outer;
@@ -154,7 +164,10 @@ JobOutcome RunJobWithWindow(const JobWindowTexts& texts, std::int64_t total, job
   return outcome;
 }
 
-void HoldWorkUntilStopped(bool hold) { held = hold; }
+void HoldWorkUntilStopped(bool hold, int passingJobs) {
+  held = hold;
+  passing = passingJobs;
+}
 
 bool JobRunning() { return running != nullptr; }
 

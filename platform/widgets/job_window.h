@@ -54,7 +54,8 @@ bool StopRunningJob(QObject* context, std::function<void()> then);
 
 // While set, the work of a job started from then on waits, before anything
 // else, until it is asked to stop: a test's Cancel, Exit or close then finds
-// its export under way however fast the machine writes.
-void HoldWorkUntilStopped(bool hold);
+// its export under way however fast the machine writes. The first `passing`
+// jobs started run as they would (a file read before the work held).
+void HoldWorkUntilStopped(bool hold, int passing = 0);
 
 }  // namespace hv::widgets

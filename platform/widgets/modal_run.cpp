@@ -1,5 +1,7 @@
 #include "platform/widgets/modal_run.h"
 
+#include <QPointer>
+
 namespace hv::widgets {
 
 namespace {
@@ -13,11 +15,14 @@ ModalRun*& Installed() {
 }
 
 int DefaultRun(QDialog& window) {
+  // A window may go with its owner while it is shown: it is then rejected.
+  const QPointer<QDialog> shown(&window);
   window.setProperty(kInModalLoop, true);
   int result = QDialog::Rejected;
   do {
     window.setProperty(kSteppedAside, false);
     result = window.exec();
+    if (!shown) return QDialog::Rejected;
   } while (window.property(kSteppedAside).toBool());
   window.setProperty(kInModalLoop, false);
   return result;

@@ -73,7 +73,8 @@ class SpreadGrid::Delegate : public QStyledItemDelegate {
     const SpreadModel& m = grid_.Model();
     const int col = index.column() + 1;
     const int row = index.row() + 1;
-    const SpreadCellLook look{m.IsSelected(col, row), m.ActiveCol() == col && m.ActiveRow() == row};
+    const bool active = m.ActiveCol() == col && m.ActiveRow() == row;
+    const SpreadCellLook look{m.IsSelected(col, row), active, active && grid_.hasFocus()};
     PaintSpreadCell(*painter, option.rect, m.Cell(col, row), m.Text(col, row), look, option.palette);
   }
 
@@ -89,7 +90,7 @@ SpreadGrid::SpreadGrid(QWidget* parent)
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragDropMode(QAbstractItemView::NoDragDrop);
-  TabPassesList(*this);
+  TabPassesList(*this, true);
   viewport()->setAcceptDrops(true);
   setAcceptDrops(true);
   setMouseTracking(true);
@@ -150,19 +151,28 @@ bool IsNumberCharacter(QChar ch) {
 // fonts do not kern: its advance is the sum of theirs.
 bool IsNumberText(const QString& text) { return std::all_of(text.begin(), text.end(), IsNumberCharacter); }
 
+// The advance of a number's text from the advances of its characters.
+double NumberAdvance(const std::array<double, 128>& advances, const QString& text) {
+  double sum = 0.0;
+  for (QChar ch : text) sum += advances[ch.unicode()];
+  return sum;
+}
+
 }  // namespace
 
-double SpreadGrid::Advance(const QString& text) const {
-  if (!IsNumberText(text)) return QFontMetricsF(font()).horizontalAdvance(text);
+const std::array<double, 128>& SpreadGrid::NumberAdvances() const {
   if (advancesFont_ != font() || !advancesTaken_) {
     const QFontMetricsF metrics(font());
     for (const char* ch = kNumberCharacters; *ch; ++ch) advances_[static_cast<std::size_t>(*ch)] = metrics.horizontalAdvance(QLatin1Char(*ch));
     advancesFont_ = font();
     advancesTaken_ = true;
   }
-  double sum = 0.0;
-  for (QChar ch : text) sum += advances_[ch.unicode()];
-  return sum;
+  return advances_;
+}
+
+double SpreadGrid::Advance(const QString& text) const {
+  if (!IsNumberText(text)) return QFontMetricsF(font()).horizontalAdvance(text);
+  return NumberAdvance(NumberAdvances(), text);
 }
 
 double SpreadGrid::TextWidth(const QString& text) const {
@@ -170,14 +180,50 @@ double SpreadGrid::TextWidth(const QString& text) const {
 }
 
 double SpreadGrid::WidestTextWidth(int col) const {
-  // A text that repeats down a column (a luminaire's name) is measured once.
-  QHash<QString, double> measured;
-  const double widest = model_.WidestTextWidth(col, [&](const QString& text) {
-    if (IsNumberText(text)) return Advance(text);
-    auto it = measured.constFind(text);
-    if (it == measured.constEnd()) it = measured.insert(text, Advance(text));
-    return *it;
-  });
+  SpreadTextMeasure measure = NewTextMeasure();
+  measure.MeasureColumn(model_, col);
+  return measure.Width(*this, col);
+}
+
+SpreadTextMeasure SpreadGrid::NewTextMeasure() const {
+  SpreadTextMeasure measure;
+  measure.advances_ = NumberAdvances();
+  return measure;
+}
+
+// ---- texts measured apart ---------------------------------------------------------
+
+void SpreadTextMeasure::MeasureColumn(const SpreadModel& table, int col) {
+  if (col < 1 || col > table.MaxCols()) return;
+  if (columns_.size() < static_cast<std::size_t>(table.MaxCols())) columns_.resize(static_cast<std::size_t>(table.MaxCols()));
+  Column& column = columns_[static_cast<std::size_t>(col - 1)];
+  for (int row = 0; row <= table.MaxRows(); ++row) {
+    const QString text = SpreadModel::TextOf(table.Cell(col, row), table.Separators());
+    if (text.isEmpty()) continue;
+    // A text that repeats down a column (a luminaire's name) is measured once.
+    if (IsNumberText(text))
+      column.numbers = std::max(column.numbers, NumberAdvance(advances_, text));
+    else
+      column.texts.insert(text);
+  }
+}
+
+bool SpreadTextMeasure::Measure(const SpreadModel& table, const std::function<bool()>& stopped) {
+  for (int col = 1; col <= table.MaxCols(); ++col) {
+    if (stopped && stopped()) {
+      columns_.clear();
+      return false;
+    }
+    MeasureColumn(table, col);
+  }
+  return true;
+}
+
+double SpreadTextMeasure::Width(const SpreadGrid& grid, int col) const {
+  if (col < 1 || static_cast<std::size_t>(col) > columns_.size()) return 0.0;
+  const Column& column = columns_[static_cast<std::size_t>(col - 1)];
+  double widest = column.numbers;
+  for (const QString& text : column.texts) widest = std::max(widest, grid.Advance(text));
   return widest > 0.0 ? (widest + 2 * kSpreadTextMargin) * ScreenTwipsPerPixelX() : 0.0;
 }
 
@@ -232,6 +278,14 @@ void SpreadGrid::RaiseMouse(bool down, const QMouseEvent& event, const QPoint& g
 void SpreadGrid::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
   const QPoint at = event->position().toPoint();
+  if (event->button() == Qt::RightButton) {
+    // What the right click's menu acts on is what it was pressed over.
+    const auto [col, row] = CellAt(at);
+    if (col != 0 && !model_.IsSelected(col, row)) {
+      model_.UserPressCell(col, row, false, false);
+      model_.UserRelease();
+    }
+  }
   RaiseMouse(true, *event, viewport()->mapTo(this, at));
   pressed_ = {0, 0};
   if (event->button() != Qt::LeftButton) return;
@@ -288,15 +342,35 @@ void SpreadGrid::keyPressEvent(QKeyEvent* event) {
   }
   const int dCol = code == key::Left ? -1 : code == key::Right ? 1 : 0;
   const int dRow = code == key::Up ? -1 : code == key::Down ? 1 : 0;
-  if ((dCol == 0 && dRow == 0) || shift != 0) {
+  const bool pageOrEnd = code == key::PageUp || code == key::PageDown || code == key::Home || code == key::End;
+  if (!(shift == 0 && (dCol != 0 || dRow != 0 || pageOrEnd)) && !(shift == shift::Ctrl && (code == key::Home || code == key::End))) {
     event->ignore();
     return;
   }
-  // A whole row chosen stays a whole row as the arrows move up and down.
+  // A whole row chosen stays a whole row as the keys move up and down.
   const bool wholeRow = model_.SelectedWholeRow() == model_.ActiveRow();
-  model_.UserMoveActive(dCol, dRow);
-  if (wholeRow && dRow != 0) model_.UserPressRowHeading(model_.ActiveRow(), false);
+  const int row = model_.ActiveRow();
+  if (pageOrEnd) {
+    // As the platform's tables: a page of the rows in sight, Home and End
+    // along the row, with Ctrl to the table's first and last cell.
+    const int page = std::max(RowsInSight() - 1, 1);
+    const bool ctrl = shift == shift::Ctrl;
+    const int last = model_.MaxCols();
+    switch (code) {
+      case key::PageUp: model_.UserMoveActiveTo(model_.ActiveCol(), row - page); break;
+      case key::PageDown: model_.UserMoveActiveTo(model_.ActiveCol(), row + page); break;
+      case key::Home: model_.UserMoveActiveTo(1, ctrl ? 1 : row); break;
+      default: model_.UserMoveActiveTo(last, ctrl ? model_.MaxRows() : row); break;
+    }
+  } else {
+    model_.UserMoveActive(dCol, dRow);
+  }
+  if (wholeRow && model_.ActiveRow() != row) model_.UserPressRowHeading(model_.ActiveRow(), false);
   scrollTo(adapter_->index(model_.ActiveRow() - 1, model_.ActiveCol() - 1));
+}
+
+int SpreadGrid::RowsInSight() const {
+  return viewport()->height() / std::max(verticalHeader()->defaultSectionSize(), 1);
 }
 
 void SpreadGrid::dragEnterEvent(QDragEnterEvent* event) {
@@ -322,6 +396,10 @@ bool SpreadGrid::eventFilter(QObject* watched, QEvent* event) {
       (watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport())) {
     const auto* mouseEvent = static_cast<QMouseEvent*>(event);
     setFocus(Qt::MouseFocusReason);
+    if (mouseEvent->button() == Qt::RightButton && watched == verticalHeader()->viewport()) {
+      const int row = verticalHeader()->logicalIndexAt(mouseEvent->position().toPoint()) + 1;
+      if (row >= 1 && model_.SelectedWholeRow() != row) model_.UserPressRowHeading(row, false);
+    }
     RaiseMouse(true, *mouseEvent, static_cast<QWidget*>(watched)->mapTo(this, mouseEvent->position().toPoint()));
   }
   return QTableView::eventFilter(watched, event);

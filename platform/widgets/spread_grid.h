@@ -6,20 +6,57 @@
 //
 // The column heading band shows row 0 of the model, the row band the row
 // numbers; both are on at first. The grid takes no typing. Ctrl+C copies the
-// selected block. The notifications go to the model's SpreadEvents sink; the
+// selected block. The arrows, Page Up and Down, Home and End (along the row;
+// with Ctrl, to the first and the last cell) move the active cell, which is
+// marked anew while the grid has the focus; a whole row chosen stays whole
+// as they move up and down. A right click outside the selection chooses the
+// cell (or the row, on its number) under the pointer, as a left one would,
+// before the grid tells of it. The notifications go to the model's SpreadEvents sink; the
 // widget adds the mouse and drag ones.
 #pragma once
 
 #include <QCursor>
 #include <QFont>
 #include <QPixmap>
+#include <QSet>
 #include <QTableView>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "platform/widgets/spread_model.h"
 
 namespace hv::widgets {
+
+class SpreadGrid;
+
+// The widest texts of a table's columns measured apart from the window, for
+// a table made on a job: the advances of the characters numbers are written
+// with are taken from the grid's font on the window's thread
+// (SpreadGrid::NewTextMeasure), the table is read on any thread (Measure),
+// and the other texts, each once, are measured with the grid's font back on
+// the window's thread (Width).
+class SpreadTextMeasure {
+ public:
+  // Reads rows 0 to MaxRows of every column; false, with nothing kept, once
+  // `stopped` answers true (asked now and then).
+  bool Measure(const SpreadModel& table, const std::function<bool()>& stopped = {});
+  void MeasureColumn(const SpreadModel& table, int col);
+  // The width in twips the widest text of column `col` needs with the grid's
+  // font, as SpreadGrid::WidestTextWidth gives it; 0 for an empty column or
+  // one not measured.
+  double Width(const SpreadGrid& grid, int col) const;
+
+ private:
+  friend class SpreadGrid;
+  struct Column {
+    double numbers = 0.0;  // the widest advance of a number's text
+    QSet<QString> texts;   // the others
+  };
+  std::array<double, 128> advances_{};
+  std::vector<Column> columns_;  // index col - 1
+};
 
 class SpreadGrid : public QTableView, private SpreadListener {
   Q_OBJECT
@@ -44,6 +81,8 @@ class SpreadGrid : public QTableView, private SpreadListener {
   // The width in twips the widest text of column `col` needs with the grid's
   // font (SpreadModel::WidestTextWidth).
   double WidestTextWidth(int col) const;
+  // What measures a table's texts apart from the window, as this grid would.
+  SpreadTextMeasure NewTextMeasure() const;
   // The width in twips that `text` needs in a cell.
   double TextWidth(const QString& text) const;
 
@@ -93,8 +132,13 @@ class SpreadGrid : public QTableView, private SpreadListener {
   // frame of a list with no current row.
   void ShowActiveAsCurrent();
   void RaiseMouse(bool down, const QMouseEvent& event, const QPoint& gridPoint);
+  // How many whole rows the viewport holds.
+  int RowsInSight() const;
   // The advance of `text` in pixels with the grid's font.
   double Advance(const QString& text) const;
+  // The advances of the characters numbers are written with, by character.
+  const std::array<double, 128>& NumberAdvances() const;
+  friend class SpreadTextMeasure;
 
   SpreadModel model_;
   Adapter* adapter_;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numeric>
+#include <cstdint>
 #include <utility>
 
 #include "platform/widgets/widgets_status.h"
@@ -30,31 +30,36 @@ SpreadBlock Normalised(SpreadBlock b) {
   return b;
 }
 
-// Sorting order of one key: 0 numbers, 1 texts, 2 nothing.
-struct Key {
-  int rank = 2;
-  double number = 0.0;
-  QString text;
-};
+using ColumnKeys = SpreadModel::ColumnKeys;
 
-Key KeyOf(const std::optional<SortKey>& sortKey, const SpreadValue& value) {
+ColumnKeys::Entry EntryOf(const std::optional<SortKey>& sortKey, const SpreadValue& value,
+                          std::vector<QString>& texts) {
+  const auto text = [&](const QString& t) {
+    texts.push_back(t);
+    return ColumnKeys::Entry{1, 0.0, static_cast<int>(texts.size()) - 1};
+  };
   if (sortKey) {
-    if (const double* d = std::get_if<double>(&*sortKey)) return {0, *d, {}};
-    return {1, 0.0, std::get<QString>(*sortKey)};
+    if (const double* d = std::get_if<double>(&*sortKey)) return {0, *d, -1};
+    return text(std::get<QString>(*sortKey));
   }
-  if (const double* d = std::get_if<double>(&value)) return {0, *d, {}};
-  if (const QString* t = std::get_if<QString>(&value); t && !t->isEmpty()) return {1, 0.0, *t};
+  if (const double* d = std::get_if<double>(&value)) return {0, *d, -1};
+  if (const QString* t = std::get_if<QString>(&value); t && !t->isEmpty()) return text(*t);
   return {};
 }
 
 // <0, 0, >0 as a comes before, with or after b in ascending order (empty cells
 // are handled by the caller).
-int Compare(const Key& a, const Key& b) {
+int Compare(const ColumnKeys::Entry& a, const ColumnKeys::Entry& b, const std::vector<QString>& texts) {
   if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
   if (a.rank == 0) return a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
-  if (const int c = a.text.compare(b.text, Qt::CaseInsensitive); c != 0) return c;
-  return a.text.compare(b.text, Qt::CaseSensitive);
+  const QString& ta = texts[static_cast<std::size_t>(a.text)];
+  const QString& tb = texts[static_cast<std::size_t>(b.text)];
+  if (const int c = ta.compare(tb, Qt::CaseInsensitive); c != 0) return c;
+  return ta.compare(tb, Qt::CaseSensitive);
 }
+
+// Thrown out of a sort that was asked to stop.
+struct SortStopped {};
 
 }  // namespace
 
@@ -272,29 +277,75 @@ double SpreadModel::WidestTextWidth(int col, const Measure& measure) const {
 // ---- sorting ----------------------------------------------------------------------------
 
 hv::Status SpreadModel::Sort(int col, bool ascending) {
-  if (col < 1 || col > cols_) return kBadIndex;
-  const std::size_t n = rows_.size() - 1;
-  std::vector<Key> keys(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const int row = static_cast<int>(i) + 1;
-    keys[i] = KeyOf(SortKeyOf(col, row), Cell(col, row).value);
+  const std::optional<ColumnKeys> keys = KeysOf(col);
+  if (!keys) return kBadIndex;
+  return Reorder(*OrderOf(*keys, ascending));
+}
+
+std::optional<SpreadModel::ColumnKeys> SpreadModel::KeysOf(int col) const {
+  if (col < 1 || col > cols_) return std::nullopt;
+  ColumnKeys keys;
+  keys.rows.reserve(rows_.size() - 1);
+  for (int row = 1; row <= MaxRows(); ++row) keys.rows.push_back(EntryOf(SortKeyOf(col, row), Cell(col, row).value, keys.texts));
+  return keys;
+}
+
+std::optional<std::vector<int>> SpreadModel::OrderOf(const ColumnKeys& keys, bool ascending,
+                                                     const std::function<bool()>& stopped) {
+  // The entries are sorted with their rows beside them, not through an index
+  // into them: a list of a million rows is merged in place of being looked
+  // up at random.
+  struct Ranked {
+    ColumnKeys::Entry key;
+    int row;
+  };
+  std::vector<Ranked> ranked;
+  ranked.reserve(keys.rows.size());
+  for (std::size_t i = 0; i < keys.rows.size(); ++i) ranked.push_back({keys.rows[i], static_cast<int>(i) + 1});
+  std::uint32_t compared = 0;
+  try {
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+      if (stopped && (++compared & 0xFFFFu) == 0 && stopped()) throw SortStopped{};
+      if ((a.key.rank == 2) != (b.key.rank == 2)) return b.key.rank == 2;  // empty cells last
+      const int c = Compare(a.key, b.key, keys.texts);
+      return ascending ? c < 0 : c > 0;
+    });
+  } catch (const SortStopped&) {
+    return std::nullopt;
   }
-  std::vector<std::size_t> order(n);
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const Key& ka = keys[a];
-    const Key& kb = keys[b];
-    if ((ka.rank == 2) != (kb.rank == 2)) return kb.rank == 2;  // empty cells last
-    const int c = Compare(ka, kb);
-    return ascending ? c < 0 : c > 0;
-  });
+  std::vector<int> order;
+  order.reserve(ranked.size());
+  for (const Ranked& r : ranked) order.push_back(r.row);
+  return order;
+}
+
+hv::Status SpreadModel::Reorder(const std::vector<int>& order) {
+  const std::size_t n = rows_.size() - 1;
+  if (order.size() != n) return kBadIndex;
+  std::vector<bool> taken(n + 1, false);
+  for (const int row : order) {
+    if (row < 1 || static_cast<std::size_t>(row) > n || taken[static_cast<std::size_t>(row)]) return kBadIndex;
+    taken[static_cast<std::size_t>(row)] = true;
+  }
   std::vector<Row> sorted;
   sorted.reserve(rows_.size());
   sorted.push_back(std::move(rows_[0]));
-  for (std::size_t i : order) sorted.push_back(std::move(rows_[i + 1]));
+  for (const int row : order) sorted.push_back(std::move(rows_[static_cast<std::size_t>(row)]));
   rows_ = std::move(sorted);
   NotifyReset();
   return {};
+}
+
+// ---- a table made apart ---------------------------------------------------------------
+
+void SpreadModel::ExchangeTable(SpreadModel& other) {
+  std::swap(cols_, other.cols_);
+  std::swap(rows_, other.rows_);
+  std::swap(columns_, other.columns_);
+  ClampSelection();
+  other.ClampSelection();
+  NotifyReset();
+  other.NotifyReset();
 }
 
 // ---- selection ----------------------------------------------------------------------------
@@ -472,6 +523,23 @@ void SpreadModel::UserMoveActive(int dCol, int dRow) {
   while (dCol != 0 && ColumnHidden(col));
   do row += dRow;
   while (dRow != 0 && RowHidden(row));
+  if (MoveActive(col, row)) ClearSelection();
+}
+
+void SpreadModel::UserMoveActiveTo(int col, int row) {
+  if (MaxCols() < 1 || MaxRows() < 1) return;
+  // The nearest shown line from `to` back towards `from`; `to` clamped first.
+  const auto nearest = [](int to, int from, int last, auto hidden) {
+    to = std::clamp(to, 1, last);
+    const int back = to > from ? -1 : 1;
+    for (int at = to; at >= 1 && at <= last; at += back)
+      if (!hidden(at)) return at;
+    for (int at = to; at >= 1 && at <= last; at -= back)
+      if (!hidden(at)) return at;
+    return to;
+  };
+  col = nearest(col, activeCol_, MaxCols(), [this](int c) { return ColumnHidden(c); });
+  row = nearest(row, activeRow_, MaxRows(), [this](int r) { return RowHidden(r); });
   if (MoveActive(col, row)) ClearSelection();
 }
 

@@ -202,6 +202,25 @@ class SpreadModel {
   // text; numbers come before texts. Empty cells go last in both directions,
   // and rows with equal keys keep their order.
   [[nodiscard]] hv::Status Sort(int col, bool ascending);
+  // The same in three steps, so that a long list is ordered apart from the
+  // window: the keys of column `col` are taken from the model (none for a
+  // column outside the table), ordered on any thread, and the rows moved
+  // into that order. The order lists each row 1 to MaxRows once, the one
+  // that comes first first; it is none once `stopped` answers true (asked
+  // now and then).
+  struct ColumnKeys;
+  std::optional<ColumnKeys> KeysOf(int col) const;
+  static std::optional<std::vector<int>> OrderOf(const ColumnKeys& keys, bool ascending,
+                                                 const std::function<bool()>& stopped = {});
+  [[nodiscard]] hv::Status Reorder(const std::vector<int>& order);
+
+  // ---- a table made apart -----------------------------------------------------
+  // Exchanges the tables of this model and `other` (cells, rows, columns and
+  // their widths and hidden states); each keeps its events, listener and
+  // separators, and its selection inside the table it now holds. A table
+  // made on a job, in a model of its own, comes into a grid shown this way.
+  void ExchangeTable(SpreadModel& other);
+  const hv::display::NumberSeparators& Separators() const { return separators_; }
 
   // ---- selection --------------------------------------------------------------
   const std::vector<SpreadBlock>& SelectedBlocks() const { return blocks_; }
@@ -247,6 +266,10 @@ class SpreadModel {
   void UserDoubleClick(int col, int row);
   // The arrow keys: the active cell moves by (dCol, dRow) over shown cells.
   void UserMoveActive(int dCol, int dRow);
+  // The page and end keys: the active cell moves to (col, row), kept inside
+  // the table, on the nearest shown column and row from there back towards
+  // the active cell (or else beyond it).
+  void UserMoveActiveTo(int col, int row);
 
  private:
   struct Row {
@@ -287,6 +310,18 @@ class SpreadModel {
   // The cell where the user's block began while the button is held.
   std::optional<std::pair<int, int>> anchor_;
   bool dragged_ = false;
+};
+
+// The keys Sort compares of one column, row by row: what an order is made of
+// apart from the model.
+struct SpreadModel::ColumnKeys {
+  struct Entry {
+    int rank = 2;  // 0 numbers, 1 texts, 2 nothing
+    double number = 0.0;
+    int text = -1;  // index in `texts`
+  };
+  std::vector<Entry> rows;  // rows 1 to MaxRows
+  std::vector<QString> texts;
 };
 
 }  // namespace hv::widgets

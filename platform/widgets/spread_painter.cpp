@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/widgets/cell_text.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/presenter.h"
 
 namespace hv::widgets {
@@ -48,7 +49,11 @@ void PaintSpreadCell(QPainter& painter, const QRect& rect, const SpreadCell& cel
   if (cell.borders & border::Top) painter.drawLine(r.topLeft(), r.topRight());
   if (cell.borders & border::Right) painter.drawLine(r.topRight(), r.bottomRight());
   if (cell.borders & border::Bottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
-  if (look.active) {
+  // The active cell's frame; with the keys in the grid, the focus mark in
+  // its place (dotted where the frame is whole).
+  if (look.active && look.focused) {
+    PaintFocusMark(painter, rect, palette);
+  } else if (look.active) {
     painter.setPen(QPen(palette.color(QPalette::Highlight), 2));
     painter.drawRect(rect.adjusted(1, 1, -1, -1));
   }

@@ -19,6 +19,7 @@ inline constexpr int kSpreadTextMargin = 3;
 struct SpreadCellLook {
   bool selected = false;
   bool active = false;
+  bool focused = false;  // the active cell of a grid that has the keys
 };
 
 void PaintSpreadCell(QPainter& painter, const QRect& rect, const SpreadCell& cell, const QString& text,

@@ -35,25 +35,42 @@ inline std::string NestedDxf(int depth, int fanOut, bool insertsItself = false) 
   return out;
 }
 
+// A text "WWW" of height 100 at the origin on `layer`, in `colour` (by
+// layer when 256): larger than a font engine keeps its letters ready.
+inline std::string LargeText(const std::string& layer = "0", int colour = 256) {
+  return "0\nTEXT\n8\n" + layer + "\n" + (colour == 256 ? "" : "62\n" + std::to_string(colour) + "\n") +
+         "10\n0\n20\n0\n30\n0\n40\n100\n1\nWWW\n";
+}
+
+// A red square from the origin on `layer`, of side 1000 for even `i` and 990
+// for odd, so that no two drawn one after the other are alike.
+inline std::string CoveringSolid(int i, const std::string& layer = "0") {
+  const std::string side = i % 2 ? "990" : "1000";
+  return "0\nSOLID\n8\n" + layer + "\n62\n1\n10\n0\n20\n0\n30\n0\n11\n" + side + "\n21\n0\n31\n0\n12\n0\n22\n" +
+         side + "\n32\n0\n13\n" + side + "\n23\n" + side + "\n33\n0\n";
+}
+
 // Texts nested as above, at nearly one place: block T0 holds one TEXT "WWW"
 // of height 100 at the origin; block Tk inserts T(k-1) `fanOut` times, each
 // `step` further along (along x on odd levels, along y on even ones); model
-// space inserts T<depth> once. Each text costs one primitive.
-inline std::string NestedTextDxf(int depth, int fanOut, double step) {
+// space inserts T<depth> once, on `layer`. Each text costs one primitive;
+// its colour is `colour`, by layer when 256.
+inline std::string NestedTextDxf(int depth, int fanOut, double step, const std::string& layer = "0",
+                                 int colour = 256) {
   std::string out = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n";
-  const auto insert = [&out](int level, double x, double y) {
-    out += "0\nINSERT\n8\n0\n2\nT" + std::to_string(level) + "\n10\n" + std::to_string(x) + "\n20\n" +
+  const auto insert = [&out](const std::string& on, int level, double x, double y) {
+    out += "0\nINSERT\n8\n" + on + "\n2\nT" + std::to_string(level) + "\n10\n" + std::to_string(x) + "\n20\n" +
            std::to_string(y) + "\n30\n0\n";
   };
   for (int level = 0; level <= depth; ++level) {
     out += "0\nBLOCK\n8\n0\n2\nT" + std::to_string(level) + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
-    if (level == 0) out += "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n100\n1\nWWW\n";
+    if (level == 0) out += LargeText("0", colour);
     for (int i = 0; level > 0 && i < fanOut; ++i)
-      insert(level - 1, level % 2 ? i * step : 0, level % 2 ? 0 : i * step);
+      insert("0", level - 1, level % 2 ? i * step : 0, level % 2 ? 0 : i * step);
     out += "0\nENDBLK\n8\n0\n";
   }
   out += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
-  insert(depth, 0, 0);
+  insert(layer, depth, 0, 0);
   out += "0\nENDSEC\n0\nEOF\n";
   return out;
 }

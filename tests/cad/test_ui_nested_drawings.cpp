@@ -106,16 +106,6 @@ Walks WalkWhole(Control& control, Vec3 world, const std::string& name) {
   return walks;
 }
 
-// A text of height 100 "WWW" at the origin; a red square covering the
-// drawing, every other one a little smaller, so that no two drawn one after
-// the other are alike.
-std::string TextRecord(int) { return "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n100\n1\nWWW\n"; }
-std::string SolidRecord(int i) {
-  const std::string side = i % 2 ? "990" : "1000";
-  return "0\nSOLID\n8\n0\n62\n1\n10\n0\n20\n0\n30\n0\n11\n" + side + "\n21\n0\n31\n0\n12\n0\n22\n" + side +
-         "\n32\n0\n13\n" + side + "\n23\n" + side + "\n33\n0\n";
-}
-
 TEST(NestedDrawings, EachIsRefusedAsItIsReadOrDrawnPickedAndSnapped) {
   const hvtest::TempFolder folder;
   const hvtest::Outcome made = hvtest::Shell("/usr/bin/python3 '" HV_TEST_DATA "/dxf/make_nested.py' '" +
@@ -125,10 +115,8 @@ TEST(NestedDrawings, EachIsRefusedAsItIsReadOrDrawnPickedAndSnapped) {
     std::ofstream(folder.Path() / name, std::ios::binary) << text;
   };
   write("texts_6x10.dxf", cad_test::NestedTextDxf(6, 10, 7));
-  write("texts_10000.dxf", cad_test::FlatDxf(10000, TextRecord));
-  write("solids_100000.dxf", cad_test::FlatDxf(100000, SolidRecord));
-  write("nested_63x1.dxf", cad_test::NestedDxf(63, 1));
-  write("nested_100x1.dxf", cad_test::NestedDxf(100, 1));
+  write("texts_10000.dxf", cad_test::FlatDxf(10000, [](int) { return cad_test::LargeText(); }));
+  write("solids_100000.dxf", cad_test::FlatDxf(100000, [](int i) { return cad_test::CoveringSolid(i); }));
   struct Case {
     const char* file;
     DxfCause cause;
@@ -150,8 +138,11 @@ TEST(NestedDrawings, EachIsRefusedAsItIsReadOrDrawnPickedAndSnapped) {
       {"texts_6x10.dxf", DxfCause::None, "", cad_test::NestedCost(6, 10), {0, 0, 0}, Qt::black, true},
       {"texts_10000.dxf", DxfCause::None, "", 10000, {0, 0, 0}, Qt::black, true},
       {"solids_100000.dxf", DxfCause::None, "", 100000, {0, 0, 0}, Qt::red, true},
-      // The deepest a walk follows, and deeper.
+      // The deepest a walk follows: model space's insert and 63 below it,
+      // each walked, so that the one line is drawn; one more and far more
+      // are refused, naming the block model space inserts.
       {"nested_63x1.dxf", DxfCause::None, "", 65, {0.5, 0.5, 0}, Qt::black, false},
+      {"nested_64x1.dxf", DxfCause::NestedTooDeep, "L64", 0, {}, {}, false},
       {"nested_100x1.dxf", DxfCause::NestedTooDeep, "L100", 0, {}, {}, false},
   };
   for (const Case& c : cases) {

@@ -43,6 +43,7 @@
 #include "catalog/keeper/tab_verify_db.h"
 #include "catalog/keeper/tab_view_database.h"
 #include "keeper/keeper_test_util.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/help_window.h"
 #include "platform/widgets/layer_texts.h"
@@ -742,6 +743,38 @@ TEST_F(MainWindow, TheCatalogueGridsShowTheirRowsWhateverBringsTheFocus) {
     ASSERT_GT(c.grid->model()->rowCount(), 0);
     hvtest::ExpectRowsShownWhateverTheFocus(*c.grid, QString::fromLatin1(c.picture));
   }
+}
+
+// A right click on a luminaire row other than the current one: the menu's
+// View Report prints the row under the pointer, which the click made current.
+TEST_F(MainWindow, ViewReportPrintsTheRowRightClicked) {
+  Velluce(SmallCatalogue());
+  auto w = Start();
+  w->show();
+  TabViewDatabase& view = w->ViewTab();
+  w->Tabs().setCurrentWidget(&view);
+  ASSERT_FALSE(view.ShowFixture());
+  QApplication::processEvents();
+  hv::widgets::DataGrid& grid = view.Grid();
+  ASSERT_TRUE(grid.Model().MoveTo(0, 0));
+  // The row whose type differs from the current row's.
+  int row = 1;
+  while (row < grid.Model().RowCount() && grid.Model().CellText(row, 0) == grid.Model().CellText(0, 0)) ++row;
+  ASSERT_LT(row, grid.Model().RowCount());
+  const QString type = grid.Model().CellText(row, 0);
+  presenter_.AnswerPopup(QStringLiteral("mViewReport"));
+  QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.visualRect(grid.model()->index(row, 1)).center());
+  QApplication::processEvents();
+  EXPECT_EQ(presenter_.Last<hv::widgets::PopupRequest>().band, QStringLiteral("menuView"));
+  EXPECT_EQ(grid.Model().CurrentRow(), row) << "the right click left the current row";
+  hv::report::ReportPreview* preview = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* shown = qobject_cast<hv::report::ReportPreview*>(top); shown && shown->isVisible()) preview = shown;
+  ASSERT_TRUE(preview) << "View Report opened no preview";
+  preview->close();
+  ReportOrError report = view.FixtureReport();
+  ASSERT_TRUE(std::holds_alternative<hv::report::ReportPtr<>>(report));
+  EXPECT_EQ(std::get<hv::report::ReportPtr<>>(report)->Find<hv::report::Label>("lblFType")->Caption(), type);
 }
 
 // The real message boxes in their own event loops, answered as a user would

@@ -388,6 +388,7 @@ TEST_F(MainWindowTest, TheSolutionsWindowSortsThroughTheSortChoice) {
   EXPECT_EQ(w.Children().solutions->DisplayedOrder(), (std::vector<std::int32_t>{0, 2, 1}));
   // The "Height" header selects its entry of the sort choice, which sorts by it.
   w.Children().solutions->spdSolutions().Model().UserPressColumnHeading(2, false);
+  QApplication::processEvents();  // the sort runs once the click has been delivered
   EXPECT_EQ(w.IndexSort(), 2);
   EXPECT_EQ(w.Children().solutions->DisplayedOrder(), (std::vector<std::int32_t>{1, 2, 0}));
   // Activating the window selects the solutions node of the tree.

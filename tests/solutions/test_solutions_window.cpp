@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <numeric>
 #include <string>
 
+#include "platform/widgets/job_window.h"
 #include "platform/widgets/key_codes.h"
 #include "solutions_support.h"
 #include "tests/support/focus_rows_check.h"
@@ -201,11 +205,18 @@ TEST_F(SolutionsWindow, AHeaderOfOneColumnSortsByItsEntry) {
   Grid().UserPressCell(1, 1, false, false);
   Grid().UserDragTo(2, 1);
   Grid().UserRelease();
-  Grid().UserPressColumnHeading(Grid().MaxCols() - 1, false);
+  // The sort runs once the click has been delivered.
+  const auto clickHeading = [&](int col) {
+    Grid().UserPressColumnHeading(col, false);
+    QApplication::processEvents();
+  };
+  clickHeading(Grid().MaxCols() - 1);
   EXPECT_EQ(window.RetrieveIndex(1), first);
   EXPECT_EQ(host.selected, 1);
   // "Matrix" in the current direction (descending), by text without regard to case.
   Grid().UserPressColumnHeading(matrix, false);
+  EXPECT_EQ(host.selected, 1) << "not while the click is delivered";
+  QApplication::processEvents();
   EXPECT_EQ(host.selected, matrix);
   EXPECT_EQ(Grid().Text(matrix, 1), "C");
   EXPECT_EQ(Grid().Text(matrix, 41), "B");
@@ -358,6 +369,109 @@ TEST_F(SolutionsWindow, TheSolutionsShowWhateverBringsTheFocus) {
   ASSERT_EQ(hvtest::focus_rows_detail::ProxyHolder(grid), &window);
   hvtest::ExpectRowsShownWhateverTheFocus(grid, {}, hvtest::TabBefore::None);
   hvtest::ExpectCellsShown(grid, hvtest::OnScreen(window));
+}
+
+// A right click on the number of a row other than the one chosen chooses
+// that row whole before the menu comes: Copy to the quick project takes the
+// row under the pointer. A right click inside the chosen row keeps it.
+TEST_F(SolutionsWindow, ARightClickOnARowNumberChoosesThatRow) {
+  Fill(DozenSolutions());
+  window.resize(820, 360);
+  window.show();
+  hv::widgets::SpreadGrid& grid = window.spdSolutions();
+  Grid().UserPressRowHeading(2, false);
+  QHeaderView& numbers = *grid.verticalHeader();
+  const QPoint fifth(numbers.width() / 2, numbers.sectionViewportPosition(4) + numbers.sectionSize(4) / 2);
+  host.log.clear();
+  QTest::mouseClick(numbers.viewport(), Qt::RightButton, {}, fifth);
+  EXPECT_EQ(Grid().SelectedWholeRow(), 5);
+  EXPECT_EQ(Grid().ActiveRow(), 5);
+  EXPECT_TRUE(host.enabled["ID_CopyToQuick"]);
+  EXPECT_EQ(host.log.back(), "Popup ID_SolutionsObject");
+  // Inside the row chosen, on a cell: the row stays chosen.
+  QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.visualRect(grid.model()->index(4, 1)).center());
+  EXPECT_EQ(Grid().SelectedWholeRow(), 5);
+}
+
+// 12,000 BS3 solutions whose spacings are 1 to 12,000 m in a scrambled order:
+// solution i has spacing (7919 i mod 12,000) + 1 (7919 is prime to 12,000),
+// so that the list is long enough to be made and sorted on a job.
+std::shared_ptr<hv::StandardBatch> Scrambled12000() {
+  std::vector<Made> made(12000);
+  for (int i = 0; i < 12000; ++i) made[static_cast<std::size_t>(i)].spacing = static_cast<float>(7919 * i % 12000 + 1);
+  return hvtest::MadeBatch(hv::hvBS3Standard, 0, {{u"M1", u"First", 1000}}, made);
+}
+
+// Cancels the job window named `name` once it shows, from its own loop.
+class CancelOnShow : public QObject {
+ public:
+  explicit CancelOnShow(const char* name) : name_(name) { qApp->installEventFilter(this); }
+  ~CancelOnShow() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String(name_)) {
+      ++shows;
+      auto* window = static_cast<QWidget*>(watched);
+      QTimer::singleShot(0, window, [window] { window->findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click(); });
+    }
+    return false;
+  }
+  int shows = 0;
+
+ private:
+  const char* name_;
+};
+
+// A list long enough is made, measured and sorted on a job: it shows what a
+// short one would (the spacings in order, the widths its texts need); a
+// Cancel of its sort leaves the order, and a Cancel of its making leaves the
+// columns without rows and says so. The jobs wait for the Cancel, so that
+// their windows show whatever the machine's speed.
+TEST_F(SolutionsWindow, ALongListIsMadeAndSortedOnAJobWhoseCancelKeepsOrSaysWhatItLeft) {
+  hvtest::RecordingStatus status;
+  host.window = &window;
+  Fill(Scrambled12000());
+  ASSERT_EQ(Grid().MaxRows(), 12000);
+  // Spacing descending: row r shows 12,001 - r, which solution i holds when
+  // 7919 i = 12,000 - r (mod 12,000); 7919 x 1679 = 1 (mod 12,000).
+  const auto solutionOf = [](int spacing) { return static_cast<std::int32_t>(1679LL * (spacing - 1) % 12000); };
+  for (int r = 1; r <= 12000; r += 997) {
+    EXPECT_EQ(Grid().Text(1, r), QString::number(12001 - r) + QStringLiteral(".00")) << r;
+    EXPECT_EQ(window.RetrieveIndex(r), solutionOf(12001 - r)) << r;
+  }
+  hv::widgets::SpreadGrid& grid = window.spdSolutions();
+  // Within the pixel a width shown is rounded to.
+  for (int c = 1; c <= Grid().MaxCols(); ++c) EXPECT_NEAR(Grid().ColumnWidth(c), 1.1 * grid.WidestTextWidth(c), 15.0) << c;
+  EXPECT_NEAR(Grid().ColumnWidth(1), 1.1 * grid.TextWidth(QStringLiteral("12000.00")), 15.0);
+  window.Sort(1, true);
+  EXPECT_EQ(Grid().Text(1, 1), "1.00");
+  EXPECT_EQ(Grid().Text(1, 12000), "12000.00");
+  EXPECT_EQ(window.RetrieveIndex(1), 0);
+
+  {
+    CancelOnShow cancel("frmSortProgress");
+    hv::widgets::HoldWorkUntilStopped(true);
+    window.Sort(1, false);
+    hv::widgets::HoldWorkUntilStopped(false);
+    EXPECT_EQ(cancel.shows, 1);
+    EXPECT_EQ(Grid().Text(1, 1), "1.00");
+    EXPECT_EQ(window.RetrieveIndex(12000), solutionOf(12000));
+  }
+  {
+    CancelOnShow cancel("frmListProgress");
+    hv::widgets::HoldWorkUntilStopped(true);
+    EXPECT_EQ(window.FillAll(host.batch), hv::Code::S_FALSE);
+    hv::widgets::HoldWorkUntilStopped(false);
+    EXPECT_EQ(cancel.shows, 1);
+    EXPECT_EQ(Grid().MaxRows(), 0);
+    EXPECT_EQ(Grid().Text(1, 0), "Spacing");
+    EXPECT_EQ(window.windowTitle(), "Available Solutions");
+    ASSERT_FALSE(status.messages.empty());
+    EXPECT_EQ(status.messages.back().first, "the list of solutions was left empty: F5 in the list fills it");
+  }
+  // F5 fills it.
+  QTest::keyClick(&grid, Qt::Key_F5);
+  EXPECT_EQ(Grid().MaxRows(), 12000);
+  EXPECT_EQ(Grid().Text(1, 1), "12000.00");
 }
 
 }  // namespace

@@ -4,16 +4,19 @@
 // view is one), each with and without a current row. Each time every row
 // inside the view must show, both in a fresh grab of the window and on the
 // screen as the desktop last drew it (where a partial repaint would show a
-// row left blank), and a focus that brings no current row leaves none.
+// row left blank), and a focus that brings no current row leaves none. Then
+// the view walked by the keys (ExpectWalkedByKeys).
 #pragma once
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QListView>
 #include <QItemSelectionModel>
 #include <QPixmap>
 #include <QScreen>
+#include <QTableView>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -114,15 +117,22 @@ inline void Activate(QWidget& window) {
 }
 
 // The window leaves the desktop's focus for a window of its own and takes it
-// back, as when the user comes back from the help beside it.
+// back, as when the user comes back from the help beside it. The other
+// window stands on its own: a tool window over this one counts as active
+// with it, and a window manager then hands it the focus late, after the
+// window took it back. Each change of the active window is waited for, as
+// a window manager makes it when it gets round to it.
 inline void LeaveAndComeBack(QWidget& window) {
-  QWidget other(&window, Qt::Tool);
+  QWidget other(nullptr, Qt::Window);
   other.setGeometry(QRect(window.geometry().topRight(), QSize(60, 40)));
   other.show();
   Activate(other);
   other.hide();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() != &other; }))
+      << "the other window kept the focus once hidden";
   Activate(window);
-  QApplication::processEvents();
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }))
+      << "the window took the focus back to none of its widgets";
 }
 
 inline void Reach(QAbstractItemView& view, FocusBy by) {
@@ -166,11 +176,14 @@ inline QImage OnScreen(QWidget& window) {
 
 // Whether the view on the screen is what a fresh paint of it shows: a part
 // left unpainted, or a frame left behind, differs.
+// `part` (in the view's viewport) narrows the comparison to it.
 inline testing::AssertionResult ScreenIsFresh(const QAbstractItemView& view, const QImage& screen,
-                                              const QImage& fresh) {
+                                              const QImage& fresh, const QRect& part = {}) {
   const qreal ratio = fresh.devicePixelRatio();
-  const QRect area(QPointF(QPointF(view.mapTo(view.window(), QPoint())) * ratio).toPoint(),
-                   (QSizeF(view.size()) * ratio).toSize());
+  const QWidget& measured = part.isNull() ? static_cast<const QWidget&>(view) : *view.viewport();
+  const QRect inWhere = part.isNull() ? view.rect() : part;
+  const QRect area(QPointF(QPointF(measured.mapTo(view.window(), inWhere.topLeft())) * ratio).toPoint(),
+                   (QSizeF(inWhere.size()) * ratio).toSize());
   const QImage shown = screen.copy(area);
   const QImage painted = fresh.convertToFormat(QImage::Format_RGB32).copy(area);
   if (shown == painted) return testing::AssertionSuccess();
@@ -186,6 +199,190 @@ inline testing::AssertionResult ScreenIsFresh(const QAbstractItemView& view, con
          << "the screen shows " << differ
          << " pixel(s) of the view other than a fresh paint (within " << where.x() << ","
          << where.y() << " " << where.width() << "x" << where.height() << ")";
+}
+
+namespace walk_detail {
+
+// Where End goes: a list's last row (a table that chooses whole rows is a
+// list), or a grid's last column along the row.
+enum class EndGoes { LastRow, LastColumn };
+
+inline EndGoes EndOf(const QAbstractItemView& view) {
+  const auto* table = qobject_cast<const QTableView*>(&view);
+  return table && table->selectionBehavior() != QAbstractItemView::SelectRows ? EndGoes::LastColumn
+                                                                             : EndGoes::LastRow;
+}
+
+// The rows the keys reach, up to the last one shown: a data grid's line for
+// a new row is none, nor are rows a table hides after its last shown one.
+inline int RowsReached(const QAbstractItemView& view) {
+  int rows = view.model()->rowCount(view.rootIndex());
+  if (rows > 0 && view.model()->headerData(rows - 1, Qt::Vertical).toString() == QStringLiteral("*")) --rows;
+  if (const auto* table = qobject_cast<const QTableView*>(&view))
+    while (rows > 0 && table->isRowHidden(rows - 1)) --rows;
+  return rows;
+}
+
+inline QRect InWindow(const QAbstractItemView& view, const QRect& inViewport) {
+  return QRect(view.viewport()->mapTo(view.window(), inViewport.topLeft()), inViewport.size());
+}
+
+inline int RowsInSight(const QAbstractItemView& view) {
+  const QModelIndex top = view.indexAt(QPoint(2, 2));
+  const QModelIndex bottom = view.indexAt(QPoint(2, view.viewport()->height() - 3));
+  return top.isValid() && bottom.isValid() ? bottom.row() - top.row() + 1 : view.model()->rowCount(view.rootIndex());
+}
+
+inline void Press(QAbstractItemView& view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_TRUE(focus == &view || view.isAncestorOf(focus)) << "the keys are not in the view";
+  QTest::keyClick(focus, key, modifiers);
+  QApplication::processEvents();
+}
+
+// The rows in sight, across the viewport: the part of a view whose paint
+// the keys change. Below the last row a table's own partial repaints may
+// leave a pixel of a grid line other than a whole repaint draws there.
+inline QRect RowsInSightArea(const QAbstractItemView& view) {
+  const QRect all = view.viewport()->rect();
+  const QAbstractItemModel& model = *view.model();
+  QRect rows;
+  for (int r = 0; r < model.rowCount(view.rootIndex()); ++r) {
+    // The rows stand in their order down the view.
+    if (view.visualRect(model.index(r, 0, view.rootIndex())).top() > all.bottom()) break;
+    for (int c = 0; c < model.columnCount(view.rootIndex()); ++c)
+      if (const QRect cell = view.visualRect(model.index(r, c, view.rootIndex())) & all; !cell.isEmpty())
+        rows |= cell;
+  }
+  return QRect(all.left(), rows.top(), all.width(), rows.height());
+}
+
+// The current cell, in view and painted (in a fresh grab and on the screen).
+inline void ExpectCurrentShown(QAbstractItemView& view, const std::string& after) {
+  SCOPED_TRACE(after);
+  const QModelIndex current = view.currentIndex();
+  ASSERT_TRUE(current.isValid()) << "no current row";
+  const QRect cell = view.visualRect(current);
+  EXPECT_TRUE(view.viewport()->rect().contains(cell.center())) << "row " << current.row() << " is out of view";
+  const QImage grab = view.window()->grab().toImage();
+  EXPECT_TRUE(RowsShown(view, grab));
+  EXPECT_TRUE(ScreenIsFresh(view, OnScreen(*view.window()), grab, RowsInSightArea(view)));
+}
+
+}  // namespace walk_detail
+
+// Walks `view` in its shown window by the keys: reached by Tab (or given the
+// focus as Tab gives it where no stop comes before it) with a current row,
+// its current cell looks otherwise than without the keys; Ctrl+Home, Page
+// Down twice, Page Up, Ctrl+End and End move the current row as named, and
+// after each the row is in view and painted on the screen. A view with no
+// row is left alone.
+inline void ExpectWalkedByKeys(QAbstractItemView& view) {
+  using namespace walk_detail;
+  using namespace focus_rows_detail;
+  SCOPED_TRACE("walked by the keys: " + rows_check_detail::Describe(view));
+  QWidget& window = *view.window();
+  const int rows = RowsReached(view);
+  if (rows == 0) return;
+  Activate(window);
+
+  // Reached by Tab with a current row, the row shows the focus.
+  if (!view.currentIndex().isValid()) {
+    view.setFocus(Qt::OtherFocusReason);
+    Press(view, Qt::Key_Home, Qt::ControlModifier);
+  }
+  ASSERT_TRUE(view.currentIndex().isValid());
+  view.scrollTo(view.currentIndex());
+  FocusAway(view);
+  ASSERT_FALSE(view.hasFocus());
+  const QRect cell = InWindow(view, view.visualRect(view.currentIndex()));
+  const QImage unfocused = window.grab().toImage();
+  if (StopBefore(view)) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  } else {
+    view.setFocus(Qt::TabFocusReason);
+  }
+  QApplication::processEvents();
+  ASSERT_TRUE(view.hasFocus()) << "Tab did not bring the keys to the view";
+  const QImage focused = window.grab().toImage();
+  const qreal ratio = focused.devicePixelRatio();
+  const QRect pixels((QPointF(cell.topLeft()) * ratio).toPoint(), (QSizeF(cell.size()) * ratio).toSize());
+  EXPECT_NE(focused.copy(pixels), unfocused.copy(pixels))
+      << "the current cell looks the same with the keys as without";
+  EXPECT_TRUE(ScreenIsFresh(view, OnScreen(window), focused));
+
+  const auto row = [&] { return view.currentIndex().row(); };
+  const auto column = [&] { return view.currentIndex().column(); };
+  if (const auto* list = qobject_cast<const QListView*>(&view); list && list->viewMode() == QListView::IconMode) {
+    // Pictures in bands: End and Home go to the last and the first.
+    Press(view, Qt::Key_End);
+    EXPECT_EQ(row(), rows - 1) << "End among pictures";
+    ExpectCurrentShown(view, "End");
+    Press(view, Qt::Key_Home);
+    EXPECT_EQ(row(), 0) << "Home among pictures";
+    return;
+  }
+  Press(view, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(row(), 0) << "Ctrl+Home";
+  ExpectCurrentShown(view, "Ctrl+Home");
+  const int page = RowsInSight(view);
+  Press(view, Qt::Key_PageDown);
+  if (rows > 1) {
+    EXPECT_GT(row(), 0) << "Page Down did not move";
+  }
+  EXPECT_LE(row(), page) << "Page Down moved more than the rows in sight";
+  ExpectCurrentShown(view, "Page Down");
+  const int paged = row();
+  Press(view, Qt::Key_PageDown);
+  if (paged < rows - 1) {
+    EXPECT_GT(row(), paged) << "a second Page Down did not move";
+  }
+  ExpectCurrentShown(view, "Page Down again");
+  const int twice = row();
+  Press(view, Qt::Key_PageUp);
+  if (twice > 0) {
+    EXPECT_LT(row(), twice) << "Page Up did not move";
+  }
+  ExpectCurrentShown(view, "Page Up");
+  Press(view, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(row(), rows - 1) << "Ctrl+End";
+  ExpectCurrentShown(view, "Ctrl+End");
+  Press(view, Qt::Key_Home, Qt::ControlModifier);
+  const int startColumn = column();
+  Press(view, Qt::Key_End);
+  if (EndOf(view) == EndGoes::LastRow) {
+    EXPECT_EQ(row(), rows - 1) << "End in a list";
+    ExpectCurrentShown(view, "End");
+    Press(view, Qt::Key_Home);
+    EXPECT_EQ(row(), 0) << "Home in a list";
+  } else {
+    EXPECT_EQ(row(), 0) << "End in a grid left the row";
+    int last = view.model()->columnCount(view.rootIndex()) - 1;
+    if (const auto* table = qobject_cast<const QTableView*>(&view))
+      while (last > 0 && table->isColumnHidden(last)) --last;
+    EXPECT_EQ(column(), last) << "End in a grid";
+    ExpectCurrentShown(view, "End");
+    Press(view, Qt::Key_Home);
+    EXPECT_EQ(column(), startColumn) << "Home in a grid";
+  }
+}
+
+// A right click on a row in sight that is not current makes it current;
+// `before` runs just before the click (a host's menu armed).
+inline void ExpectRightClickChoosesTheRow(QAbstractItemView& view, const std::function<void()>& before = {}) {
+  SCOPED_TRACE("right click: " + rows_check_detail::Describe(view));
+  QModelIndex current = view.currentIndex();
+  if (!current.isValid()) current = view.model()->index(0, 0, view.rootIndex());
+  QModelIndex target;
+  for (int r = walk_detail::RowsReached(view) - 1; r >= 0 && !target.isValid(); --r) {
+    const QModelIndex at = view.model()->index(r, current.column(), view.rootIndex());
+    if (r != current.row() && view.viewport()->rect().contains(view.visualRect(at).center())) target = at;
+  }
+  ASSERT_TRUE(target.isValid()) << "no other row in sight";
+  if (before) before();
+  QTest::mouseClick(view.viewport(), Qt::RightButton, {}, view.visualRect(target).center());
+  QApplication::processEvents();
+  EXPECT_EQ(view.currentIndex().row(), target.row()) << "the right click did not choose the row under the pointer";
 }
 
 // Whether a Tab stop comes before the view in its window (a window whose
@@ -246,6 +443,7 @@ inline void ExpectRowsShownWhateverTheFocus(QAbstractItemView& view, const QStri
       saved = SavePicture(grab, picture, needs);
     }
   }
+  ExpectWalkedByKeys(view);
 }
 
 // The answer to a window shown modally that checks its list: the window

@@ -30,7 +30,11 @@ inline bool IsWaitWindow(const QDialog& window) {
          window.objectName() == QLatin1String("frmDxfProgress") ||
          window.objectName() == QLatin1String("frmDxfImport") ||
          window.objectName() == QLatin1String("frmSaveProgress") ||
-         window.objectName() == QLatin1String("frmBringFiles");
+         window.objectName() == QLatin1String("frmBringFiles") ||
+         window.objectName() == QLatin1String("frmOpenProgress") ||
+         window.objectName() == QLatin1String("frmFilingProgress") ||
+         window.objectName() == QLatin1String("frmListProgress") ||
+         window.objectName() == QLatin1String("frmSortProgress");
 }
 
 class ScriptedModalRun : public hv::widgets::ModalRun {

@@ -2,7 +2,9 @@
 // Cancel, failed) with the window gone, and a stop asked for by the
 // program's own close runs what comes after once the window has gone.
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -153,6 +155,31 @@ TEST(JobWindow, HeldWorkWaitsForItsStop) {
   HoldWorkUntilStopped(false);
   EXPECT_TRUE(began.load());
   EXPECT_EQ(outcome.state, jobs::JobState::Stopped);
+}
+
+// The window active when the work began owns its window; when it goes while
+// the work runs (an assistant closed just before, deleted from the job
+// window's own loop), the job window goes with it and another shows the
+// work that still runs, whose Cancel stops it.
+TEST(JobWindow, AWindowGoneWithItsOwnerIsShownAgainForTheWorkStillRunning) {
+  auto* owner = new QWidget;
+  owner->show();
+  owner->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(owner));
+  const QPointer<QWidget> watched(owner);
+  std::vector<QWidget*> parents;
+  OnShow show([&](QWidget& window) {
+    parents.push_back(window.parentWidget());
+    if (parents.size() == 1) owner->deleteLater();
+    else window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+  });
+  const JobOutcome outcome = RunJobWithWindow(kTexts, 0, UntilStopped);
+  EXPECT_EQ(outcome.state, jobs::JobState::Stopped);
+  EXPECT_FALSE(watched);
+  ASSERT_EQ(parents.size(), 2u);
+  EXPECT_EQ(parents[0], owner);
+  EXPECT_FALSE(JobRunning());
+  EXPECT_FALSE(WindowShown());
 }
 
 }  // namespace

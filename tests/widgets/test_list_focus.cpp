@@ -4,6 +4,7 @@
 // only while the focus is there with no row current, it follows the rows as
 // they scroll, and the grid's active cell is the view's current one.
 #include <QApplication>
+#include <QPaintEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/list_keys.h"
@@ -37,6 +40,7 @@ class ListWindow {
     layout->addWidget(new QPushButton(QStringLiteral("Ok"), &window));
     window.resize(320, 260);
     window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     QApplication::processEvents();
   }
   QWidget window;
@@ -68,7 +72,7 @@ QTableWidget* Table() {
   return table;
 }
 
-SpreadGrid* Grid() {
+SpreadGrid* Grid_() {
   auto* grid = new SpreadGrid;
   grid->setObjectName(QStringLiteral("spdRows"));
   SpreadModel& m = grid->Model();
@@ -102,23 +106,56 @@ struct ViewKind {
 
 const ViewKind kKinds[] = {
     {"a list", [] { return List(false); }},   {"a list of pictures", [] { return List(true); }},
-    {"a table", [] { return Table(); }},      {"the spreadsheet grid", [] { return Grid(); }},
+    {"a table", [] { return Table(); }},      {"the spreadsheet grid", [] { return Grid_(); }},
     {"the data grid", [] { return Rows(); }},
 };
 
-// Pixels of the frame itself: its sheet painted alone on a see-through picture.
-int FramePixels(QAbstractItemView& view) {
-  auto* sheet = view.findChild<QWidget*>(QStringLiteral("focusFrame"), Qt::FindDirectChildrenOnly);
-  EXPECT_TRUE(sheet) << "no focus frame over the view";
-  if (!sheet) return 0;
-  QImage image(sheet->size(), QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  sheet->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-  int pixels = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) pixels += qAlpha(image.pixel(x, y)) > 0;
-  return pixels;
+// Where the focus mark stands on the view's rows: the bounds of what its
+// viewport shows otherwise with the keys than without them (the view keeps
+// what it chose); null where nothing differs.
+QRect MarkBounds(QAbstractItemView& view, QWidget& away) {
+  EXPECT_TRUE(view.hasFocus());
+  const QImage with = view.viewport()->grab().toImage();
+  away.setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  const QImage without = view.viewport()->grab().toImage();
+  view.setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  QRect differs;
+  for (int y = 0; y < with.height(); ++y)
+    for (int x = 0; x < with.width(); ++x)
+      if (with.pixel(x, y) != without.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+  return QRect(QPointF(QPointF(differs.topLeft()) / with.devicePixelRatio()).toPoint(),
+               (QSizeF(differs.size()) / with.devicePixelRatio()).toSize());
 }
+
+// The first row in sight, across the viewport: found by asking the view for
+// the row under each point down its left edge (for pictures, the first
+// picture's own rectangle).
+QRect FirstRowInSight(const QAbstractItemView& view) {
+  const QRect all = view.viewport()->rect();
+  for (int y = 0; y < all.height(); ++y)
+    for (int x = 0; x < all.width(); x += 4)
+      if (const QModelIndex at = view.indexAt(QPoint(x, y)); at.isValid()) {
+        const QRect first = view.visualRect(at);
+        if (const auto* list = qobject_cast<const QListView*>(&view); list && list->viewMode() == QListView::IconMode)
+          return first & all;
+        return QRect(first.left(), first.top(), all.width() - first.left(), first.height()) & all;
+      }
+  return {};
+}
+
+// Whether `mark` is the focus mark around `row`: within a pixel of it.
+bool Around(const QRect& mark, const QRect& row) {
+  return std::abs(mark.left() - row.left()) <= 1 && std::abs(mark.top() - row.top()) <= 1 &&
+         std::abs(mark.right() - row.right()) <= 1 && std::abs(mark.bottom() - row.bottom()) <= 1;
+}
+
+const ViewKind kRowKinds[] = {
+    {"a list", [] { return List(false); }},
+    {"a list of pictures", [] { return List(true); }},
+    {"a table", [] { return Table(); }},
+};
 
 TEST(ListFocus, EachKindOfViewShowsItsRowsWhateverBringsTheFocus) {
   for (const ViewKind& kind : kKinds) {
@@ -129,8 +166,11 @@ TEST(ListFocus, EachKindOfViewShowsItsRowsWhateverBringsTheFocus) {
   }
 }
 
-TEST(ListFocus, TheFrameShowsOnlyWhileTheFocusIsThereWithNoCurrentRow) {
-  for (const ViewKind& kind : kKinds) {
+// With the keys and no current row, the mark stands around the first row;
+// a row made current elsewhere takes it away, and the first row then looks
+// as it does without the keys.
+TEST(ListFocus, TheMarkShowsOnlyWhileTheFocusIsThereWithNoCurrentRow) {
+  for (const ViewKind& kind : kRowKinds) {
     SCOPED_TRACE(kind.name);
     QAbstractItemView* view = kind.make();
     ListWindow shown(view);
@@ -140,40 +180,202 @@ TEST(ListFocus, TheFrameShowsOnlyWhileTheFocusIsThereWithNoCurrentRow) {
     before->setFocus(Qt::OtherFocusReason);
     view->selectionModel()->clearCurrentIndex();
     QApplication::processEvents();
-    EXPECT_EQ(FramePixels(*view), 0) << "a frame without the focus";
     QTest::keyClick(before, Qt::Key_Tab);
     ASSERT_TRUE(view->hasFocus());
     EXPECT_FALSE(view->currentIndex().isValid()) << "Tab made a row current";
-    EXPECT_GT(FramePixels(*view), 0) << "no frame with the focus and no current row";
-    QTest::keyClick(view, Qt::Key_Down);
-    EXPECT_TRUE(view->currentIndex().isValid()) << "the arrow made no row current";
-    EXPECT_EQ(FramePixels(*view), 0) << "the frame stays over a current row";
+    const QRect first = FirstRowInSight(*view);
+    const QRect mark = MarkBounds(*view, *before);
+    EXPECT_TRUE(Around(mark, first)) << "the mark stands at " << mark.x() << "," << mark.y() << " " << mark.width()
+                                     << "x" << mark.height() << ", the first row at " << first.x() << ","
+                                     << first.y() << " " << first.width() << "x" << first.height();
+    EXPECT_TRUE(hvtest::ScreenIsFresh(*view, hvtest::OnScreen(shown.window), shown.window.grab().toImage()));
+    // A row below the first made current: the first row shows no mark.
+    view->selectionModel()->setCurrentIndex(view->model()->index(3, 0), QItemSelectionModel::NoUpdate);
+    QApplication::processEvents();
+    const QImage with = view->viewport()->grab().toImage();
+    before->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    const QImage without = view->viewport()->grab().toImage();
+    EXPECT_EQ(with.copy(first), without.copy(first)) << "the mark stays with a row current";
     hvtest::ExpectRowsShown(*view, hvtest::OnScreen(shown.window));
   }
 }
 
-// Scrolled with the focus and no current row, the rows in sight are painted
-// whole on the screen and the frame left the first row with it.
-TEST(ListFocus, TheFrameScrollsAwayWithTheFirstRow) {
-  QListWidget* list = List(false);
-  ListWindow shown(list);
-  shown.window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
-  list->setFocus(Qt::TabFocusReason);
-  QApplication::processEvents();
-  ASSERT_FALSE(list->currentIndex().isValid());
-  const int framed = FramePixels(*list);
-  EXPECT_GT(framed, 0);
-  list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-  QApplication::processEvents();
-  EXPECT_EQ(FramePixels(*list), 0) << "the frame stayed in sight without its row";
-  const QImage screen = hvtest::OnScreen(shown.window);
-  hvtest::ExpectRowsShown(*list, screen);
-  EXPECT_TRUE(hvtest::ScreenIsFresh(*list, screen, shown.window.grab().toImage()));
+// Scrolled step by step with the keys and no current row, the mark goes to
+// the row then first in sight, and the screen holds no mark left behind and
+// every row whole.
+TEST(ListFocus, TheMarkStaysOnTheFirstRowInSightAsTheRowsScroll) {
+  for (const ViewKind& kind : kRowKinds) {
+    SCOPED_TRACE(kind.name);
+    QAbstractItemView* view = kind.make();
+    ListWindow shown(view);
+    shown.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+    auto* before = shown.window.findChild<QLineEdit*>(QStringLiteral("txtBefore"));
+    view->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_FALSE(view->currentIndex().isValid());
+    QScrollBar& bar = *view->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 3);
+    for (int step = 1; step <= 3; ++step) {
+      SCOPED_TRACE(step);
+      bar.setValue(bar.value() + std::max(bar.singleStep(), 1));
+      QApplication::processEvents();
+      const QImage screen = hvtest::OnScreen(shown.window);
+      hvtest::ExpectRowsShown(*view, screen);
+      EXPECT_TRUE(hvtest::ScreenIsFresh(*view, screen, shown.window.grab().toImage()));
+    }
+    bar.setValue(bar.maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(hvtest::ScreenIsFresh(*view, hvtest::OnScreen(shown.window), shown.window.grab().toImage()));
+    const QRect first = FirstRowInSight(*view);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_GT(view->indexAt(first.center()).row(), 0) << "the rows did not scroll";
+    const QRect mark = MarkBounds(*view, *before);
+    EXPECT_TRUE(Around(mark, first)) << "after scrolling, the mark stands at " << mark.x() << "," << mark.y() << " "
+                                     << mark.width() << "x" << mark.height() << ", the first row in sight at "
+                                     << first.x() << "," << first.y() << " " << first.width() << "x"
+                                     << first.height();
+  }
+}
+
+// The mark keeps a scroll step to the strip that comes into sight and the
+// row it moves to: the view still scrolls by copying its pixels (a widget
+// laid over the viewport made each step repaint all of it).
+TEST(ListFocus, AScrollStepWithTheMarkRepaintsLittleOfTheView) {
+  for (const ViewKind& kind : kRowKinds) {
+    if (std::string(kind.name) == "a list of pictures") continue;  // scrolled by pixels, a band at a time
+    SCOPED_TRACE(kind.name);
+    QAbstractItemView* view = kind.make();
+    ListWindow shown(view);
+    // Whatever is still to be painted (the window made active, the view
+    // given the keys) painted now, so that the step alone is counted.
+    shown.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+    view->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    shown.window.repaint();
+    ASSERT_FALSE(view->currentIndex().isValid());
+    // The mark paints over the view by sending the viewport's paint event
+    // again to it: a filter put on after the mark sees that event twice, one
+    // right after the other, and counts it once.
+    struct Area : QObject {
+      bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+        if (event == last && region == lastRegion) return false;
+        last = event;
+        lastRegion = region;
+        for (const QRect& r : region) pixels += r.width() * r.height();
+        return false;
+      }
+      long pixels = 0;
+      const QEvent* last = nullptr;
+      QRegion lastRegion;
+    } area;
+    view->viewport()->installEventFilter(&area);
+    const QRect first = FirstRowInSight(*view);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 1);
+    QApplication::processEvents();
+    view->viewport()->removeEventFilter(&area);
+    // The row that came into sight and the one the mark went to, with room
+    // for a row of either height.
+    const long bound = 3L * first.height() * view->viewport()->width();
+    EXPECT_GT(area.pixels, 0);
+    EXPECT_LE(area.pixels, bound) << "a step repainted " << area.pixels << " pixels of "
+                                  << view->viewport()->width() * view->viewport()->height();
+  }
+}
+
+// A key that moves the choice, with no row current, moves it as the
+// platform's lists do: End to the last row, Page Down to the last row
+// wholly in sight, and from the row chosen where one is.
+TEST(ListFocus, AKeyWithNoCurrentRowMovesAsThePlatformsListsDo) {
+  for (const ViewKind& kind : kRowKinds) {
+    SCOPED_TRACE(kind.name);
+    QAbstractItemView* view = kind.make();
+    ListWindow shown(view);
+    const int rows = view->model()->rowCount();
+    const auto fresh = [&] {
+      view->selectionModel()->clear();
+      view->setFocus(Qt::TabFocusReason);
+      QApplication::processEvents();
+      ASSERT_FALSE(view->currentIndex().isValid());
+    };
+    fresh();
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(view->currentIndex().row(), rows - 1) << "End";
+    EXPECT_TRUE(view->viewport()->rect().contains(view->visualRect(view->currentIndex()).center()));
+    view->scrollToTop();
+    fresh();
+    QTest::keyClick(view, Qt::Key_PageDown);
+    const QRect last = view->visualRect(view->currentIndex());
+    EXPECT_GT(view->currentIndex().row(), 0) << "Page Down";
+    EXPECT_TRUE(view->viewport()->rect().contains(last)) << "Page Down left the rows wholly in sight";
+    if (std::string(kind.name) != "a list of pictures") {
+      const QRect next = view->visualRect(view->model()->index(view->currentIndex().row() + 1, 0));
+      EXPECT_FALSE(view->viewport()->rect().contains(next)) << "Page Down stopped short of the last row wholly in sight";
+    }
+    fresh();
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(view->currentIndex().row(), 0) << "Home";
+    // A row chosen, none current: the arrow moves on from it.
+    fresh();
+    view->selectionModel()->select(view->model()->index(5, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_FALSE(view->currentIndex().isValid());
+    QTest::keyClick(view, std::string(kind.name) == "a list of pictures" ? Qt::Key_Right : Qt::Key_Down);
+    EXPECT_EQ(view->currentIndex().row(), 6) << "the arrow from the row chosen";
+  }
+}
+
+// On each kind a right click chooses the row under the pointer. (The walk by
+// the keys comes with the check of the rows above.)
+TEST(ListFocus, ARightClickChoosesTheRowUnderThePointer) {
+  for (const ViewKind& kind : kKinds) {
+    SCOPED_TRACE(kind.name);
+    QAbstractItemView* view = kind.make();
+    ListWindow shown(view);
+    hvtest::ExpectRightClickChoosesTheRow(*view);
+  }
+}
+
+// The spreadsheet grid's keys on hidden rows and columns and a whole row:
+// the page and end keys land on shown cells, and a row chosen whole stays
+// whole as they move.
+TEST(ListFocus, TheSpreadsheetGridsPageAndEndKeysLandOnShownCells) {
+  SpreadGrid* grid = Grid_();
+  ListWindow shown(grid);
+  SpreadModel& m = grid->Model();
+  ASSERT_TRUE(m.SetRowHidden(30, true).ok());
+  ASSERT_TRUE(m.SetColumnHidden(3, true).ok());
+  grid->setFocus(Qt::TabFocusReason);
+  const auto at = [&] { return std::pair(m.ActiveCol(), m.ActiveRow()); };
+  QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(at(), std::pair(2, 29)) << "Ctrl+End over a hidden last row and column";
+  QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(at(), std::pair(1, 1));
+  m.UserPressRowHeading(1, false);
+  ASSERT_EQ(m.SelectedWholeRow(), 1);
+  QTest::keyClick(grid, Qt::Key_PageDown);
+  EXPECT_GT(m.ActiveRow(), 1);
+  EXPECT_EQ(m.SelectedWholeRow(), m.ActiveRow()) << "the row chosen whole did not stay whole";
+  QTest::keyClick(grid, Qt::Key_End);
+  EXPECT_EQ(m.ActiveCol(), 2) << "End along the row";
+  // A right click outside the selection chooses the cell under the pointer;
+  // inside it, the selection stays.
+  m.UserPressRowHeading(2, false);
+  const QRect inside = grid->visualRect(grid->model()->index(1, 0));
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, inside.center());
+  EXPECT_EQ(m.SelectedWholeRow(), 2) << "a right click inside the selection changed it";
+  const QRect outside = grid->visualRect(grid->model()->index(4, 1));
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, outside.center());
+  EXPECT_EQ(at(), std::pair(2, 5)) << "a right click outside the selection";
+  EXPECT_FALSE(m.SelectedWholeRow().has_value());
 }
 
 TEST(ListFocus, TheGridsActiveCellIsTheViewsCurrentOne) {
-  SpreadGrid* grid = Grid();
+  SpreadGrid* grid = Grid_();
   ListWindow shown(grid);
   SpreadModel& m = grid->Model();
   const auto current = [&] {

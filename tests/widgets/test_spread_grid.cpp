@@ -216,6 +216,84 @@ TEST(SpreadModel, SortingMovesWholeRowsAndKeepsTiesInOrder) {
   EXPECT_EQ(order, expected);
 }
 
+// The order made apart from the model (keys taken, ordered, rows moved) is
+// Sort's; an order asked to stop is none; an order that is not one of every
+// row once is refused and moves nothing.
+TEST(SpreadModel, AnOrderMadeApartIsSortsAndAWrongOneMovesNothing) {
+  SpreadModel sorted;
+  FillSolutions(sorted);
+  ASSERT_TRUE(sorted.Sort(1, true).ok());
+  SpreadModel m;
+  FillSolutions(m);
+  const auto keys = m.KeysOf(1);
+  ASSERT_TRUE(keys);
+  EXPECT_FALSE(m.KeysOf(0));
+  EXPECT_FALSE(m.KeysOf(4));
+  const std::optional<std::vector<int>> order = SpreadModel::OrderOf(*keys, true);
+  ASSERT_TRUE(order);
+  ASSERT_TRUE(m.Reorder(*order).ok());
+  for (int row = 1; row <= 120; ++row) EXPECT_EQ(m.Value(2, row), sorted.Value(2, row)) << row;
+  // Stopped: a list long enough to be asked.
+  SpreadModel::ColumnKeys many;
+  for (int i = 0; i < 200000; ++i) many.rows.push_back({0, static_cast<double>((i * 7919) % 200000), -1});
+  int asked = 0;
+  EXPECT_FALSE(SpreadModel::OrderOf(many, true, [&] { return ++asked == 2; }));
+  EXPECT_EQ(asked, 2);
+  const struct {
+    const char* what;
+    std::vector<int> order;
+  } wrong[] = {{"short", std::vector<int>(119, 1)}, {"a row twice", [] {
+                                                      std::vector<int> o(120);
+                                                      for (int i = 0; i < 120; ++i) o[static_cast<std::size_t>(i)] = i + 1;
+                                                      o[5] = 7;
+                                                      return o;
+                                                    }()},
+               {"a row outside", [] {
+                  std::vector<int> o(120);
+                  for (int i = 0; i < 120; ++i) o[static_cast<std::size_t>(i)] = i + 2;
+                  return o;
+                }()}};
+  for (const auto& w : wrong) {
+    EXPECT_FALSE(m.Reorder(w.order).ok()) << w.what;
+    for (int row = 1; row <= 120; ++row) EXPECT_EQ(m.Value(2, row), sorted.Value(2, row)) << w.what;
+  }
+}
+
+// A table made in a model of its own comes into a grid's model whole; each
+// model keeps its sink and listener, and its selection inside its new table.
+TEST(SpreadModel, ATableMadeApartIsExchangedWhole) {
+  Recorder shown;
+  SpreadModel grid;
+  grid.SetEvents(&shown);
+  grid.SetMaxCols(2);
+  grid.SetMaxRows(5);
+  ASSERT_TRUE(grid.SetActiveCell(2, 5).ok());
+  ASSERT_TRUE(grid.SelectBlock({1, 4, 2, 5}).ok());
+  SpreadModel made;
+  FillSolutions(made);
+  ASSERT_TRUE(made.SetColumnWidth(3, 2500).ok());
+  ASSERT_TRUE(made.SetColumnHidden(2, true).ok());
+  grid.ExchangeTable(made);
+  EXPECT_EQ(grid.MaxCols(), 3);
+  EXPECT_EQ(grid.MaxRows(), 120);
+  EXPECT_EQ(grid.Text(3, 12), "m0");
+  EXPECT_EQ(grid.ColumnWidth(3), 2500);
+  EXPECT_TRUE(grid.ColumnHidden(2));
+  EXPECT_TRUE(grid.RowHidden(1));
+  EXPECT_EQ(grid.Events(), &shown);
+  EXPECT_EQ(grid.ActiveRow(), 5);
+  EXPECT_EQ(made.MaxCols(), 2);
+  EXPECT_EQ(made.MaxRows(), 5);
+  EXPECT_EQ(made.Events(), nullptr);
+  // The old table back: the active cell of the long one is kept inside it.
+  ASSERT_TRUE(grid.SetActiveCell(3, 100).ok());
+  grid.ExchangeTable(made);
+  EXPECT_EQ(grid.MaxRows(), 5);
+  EXPECT_EQ(grid.ActiveCol(), 2);
+  EXPECT_EQ(grid.ActiveRow(), 5);
+  EXPECT_EQ(made.MaxRows(), 120);
+}
+
 std::vector<QString> Column(const SpreadModel& m, int col) {
   std::vector<QString> texts;
   for (int row = 1; row <= m.MaxRows(); ++row) texts.push_back(m.Text(col, row));
@@ -364,6 +442,41 @@ TEST(SpreadGrid, WidestTextWidthsWithAFixedFont) {
   EXPECT_GT(grid.TextWidth(""), 0.0);
 }
 
+// A table measured apart from the grid (its numbers on any thread, its
+// other texts by the grid afterwards) needs the widths the grid would give
+// it: those of its widest texts, headings and hidden rows included.
+TEST(SpreadGrid, TextsMeasuredApartNeedWhatTheGridMeasures) {
+  SpreadGrid grid;
+  grid.setFont(TestFont());
+  SpreadTextMeasure measure = grid.NewTextMeasure();
+  SpreadModel table(grid.Model().Separators());
+  table.SetMaxCols(4);
+  table.SetMaxRows(3);
+  ASSERT_TRUE(table.SetText(1, 0, "A heading much wider than its values").ok());
+  ASSERT_TRUE(table.SetNumber(1, 1, 1.5).ok());
+  ASSERT_TRUE(table.SetText(2, 0, "W").ok());
+  ASSERT_TRUE(table.SetKind({2, 1, 2, 3}, CellKind::Float, 2).ok());
+  ASSERT_TRUE(table.SetNumber(2, 1, 7.0).ok());
+  ASSERT_TRUE(table.SetNumber(2, 2, -1234.5).ok());  // "-1234.50"
+  ASSERT_TRUE(table.SetRowHidden(2, true).ok());
+  ASSERT_TRUE(table.SetText(3, 1, "MIRRORED").ok());
+  ASSERT_TRUE(table.SetText(3, 2, "iii").ok());
+  ASSERT_TRUE(table.SetText(3, 3, "MIRRORED").ok());
+  ASSERT_TRUE(measure.Measure(table));
+  EXPECT_EQ(measure.Width(grid, 1), grid.TextWidth("A heading much wider than its values"));
+  EXPECT_EQ(measure.Width(grid, 2), grid.TextWidth("-1234.50"));
+  EXPECT_EQ(measure.Width(grid, 3), grid.TextWidth("MIRRORED"));
+  EXPECT_EQ(measure.Width(grid, 4), 0.0);
+  EXPECT_EQ(measure.Width(grid, 5), 0.0);
+  // The same table in the grid measures the same.
+  grid.Model().ExchangeTable(table);
+  for (int c = 1; c <= 4; ++c) EXPECT_EQ(grid.WidestTextWidth(c), measure.Width(grid, c)) << c;
+  // Stopped before a column: nothing kept.
+  SpreadTextMeasure stopped = grid.NewTextMeasure();
+  EXPECT_FALSE(stopped.Measure(grid.Model(), [] { return true; }));
+  EXPECT_EQ(stopped.Width(grid, 1), 0.0);
+}
+
 TEST(SpreadGrid, HeadingBandsClicksAndTheRightButton) {
   SpreadGrid grid;
   Recorder events;
@@ -384,12 +497,20 @@ TEST(SpreadGrid, HeadingBandsClicksAndTheRightButton) {
   QTest::mouseClick(side->viewport(), Qt::LeftButton, {}, QPoint(5, side->sectionPosition(2) + side->sectionSize(2) / 2));
   EXPECT_THAT(events.seen, ElementsAre("down 1 0", "moving 1 1 1 3", "block -1 3 -1 3", "click 0 3"));
 
-  // One right click in the cells: one notification, and the block stays.
+  // One right click inside the selected row: one notification, and the
+  // block stays.
+  events.seen.clear();
+  QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.visualRect(grid.model()->index(2, 1)).center());
+  EXPECT_THAT(events.seen, ElementsAre("down 2 0"));
+  EXPECT_EQ(m.SelectedWholeRow(), 3);
+  // One outside it: the cell under the pointer is chosen first, as a left
+  // press chooses it, so that the menu acts on it.
   events.seen.clear();
   const QRect cell = grid.visualRect(grid.model()->index(0, 1));
   QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, cell.center());
-  EXPECT_THAT(events.seen, ElementsAre("down 2 0"));
-  EXPECT_EQ(m.SelectedWholeRow(), 3);
+  EXPECT_THAT(events.seen, ElementsAre("moving 1 3 2 1", "down 2 0"));
+  EXPECT_FALSE(m.SelectedWholeRow().has_value());
+  EXPECT_EQ(std::pair(m.ActiveCol(), m.ActiveRow()), std::pair(2, 1));
 
   grid.SetColumnHeadingsVisible(false);
   grid.SetRowHeadingsVisible(false);

@@ -11,6 +11,7 @@
 
 #include "engine/project/project.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/keyboard.h"
 #include "varizove/dialogs/help_context.h"
 #include "varizove/dialogs/matrix_selection.h"
 #include "varizove/dialogs/modal_run.h"
@@ -257,8 +258,11 @@ void frmGroupsList::LoadCaptions() {
   for (int col = 1; col < kColumnCount; ++col)
     if (kColumns[col].text) (void)model.SetColumnCaption(col, mdlGlobal::UIText(kColumns[col].text));
   for (auto [button, text] : {std::pair{cmdOk, 59}, {cmdApply, 60}, {cmdCancel, 61}, {cmdHelp, 62},
-                              {cmdDuplicate, 665}, {cmdSymmetry, 666}, {cmdSelectAll, 1632}})
+                              {cmdDuplicate, 665}, {cmdSymmetry, 666}})
     button->setText(mdlGlobal::UIText(text));
+  // The table's text has no access key; the command had one.
+  cmdSelectAll->setText(mdlGlobal::UIText(1632));
+  cmdSelectAll->setText(hv::widgets::WithMnemonicIn(cmdSelectAll->text(), *this));
 }
 
 void frmGroupsList::ChooseType(int typeIndex) {

@@ -202,7 +202,9 @@ void vedEdiradur::ModeDesign(bool RedrawAll, bool ShowSolutionOnTop) {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList())
       if (sub->widget() == child) mdiArea_->setActiveSubWindow(sub);
     child->setFocus();
-    keysKept_ = QApplication::focusWidget();
+    // While a window of work that just closed still holds the activation,
+    // the keys wait in this window for its return.
+    keysKept_ = QApplication::focusWidget() ? QApplication::focusWidget() : focusWidget();
   };
   step([&] {
     if (design_) design_->UserActivate = false;

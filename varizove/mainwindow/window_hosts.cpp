@@ -128,7 +128,8 @@ void WindowHosts::FocusTree() {
   // A document window just given the keys keeps them, as long as nothing
   // took them meanwhile: its activation selected its node.
   const QPointer<QWidget> tabbed = std::exchange(w_.keysKept_, nullptr);
-  if (tabbed && QApplication::focusWidget() == tabbed) return;
+  QWidget* const keys = QApplication::focusWidget() ? QApplication::focusWidget() : w_.focusWidget();
+  if (tabbed && keys == tabbed) return;
   if (w_.hierarchy_) w_.hierarchy_->lstHierarchy().setFocus();
 }
 

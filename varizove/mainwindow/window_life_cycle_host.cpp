@@ -17,6 +17,7 @@
 #include "varizove/mainwindow/input_hold.h"
 #include "varizove/mainwindow/ved_ediradur.h"
 #include "varizove/search/frm_solutions_assistant.h"
+#include "varizove/search/search_run.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
@@ -153,9 +154,27 @@ void WindowLifeCycleHost::SelectNode(bool activateForm, const QString& node) {
   w_.Hosts().SelectNode(activateForm, node);
 }
 
+bool WindowLifeCycleHost::SaveWithSearchEntries(const std::function<bool()>& save) {
+  return SaveWithHeldEntries(search_, save);
+}
+
 hv::Status WindowLifeCycleHost::FillAll(const std::shared_ptr<hv::StandardBatch>& batch) {
   if (!w_.solutions_) return hv::Status(hv::Code::E_POINTER);
   return w_.solutions_->FillAll(batch);
+}
+
+hv::Result<std::shared_ptr<SolutionsList>> WindowLifeCycleHost::MakeList(
+    const std::shared_ptr<hv::StandardBatch>& batch) {
+  if (!w_.solutions_ || !batch) return std::shared_ptr<SolutionsList>();
+  std::shared_ptr<SolutionsList> made = w_.solutions_->MakeList(batch);
+  if (made->made == hv::Code::E_ABORT) return hv::Code::E_ABORT;
+  return made;
+}
+
+hv::Status WindowLifeCycleHost::FillMade(const std::shared_ptr<hv::StandardBatch>& batch,
+                                         std::shared_ptr<SolutionsList> made) {
+  if (!w_.solutions_) return hv::Status(hv::Code::E_POINTER);
+  return w_.solutions_->FillAll(batch, std::move(made));
 }
 
 std::int32_t WindowLifeCycleHost::ActiveSolutionIndex() const {
@@ -260,6 +279,9 @@ WindowSearchHost::~WindowSearchHost() {
 
 QWidget* WindowSearchHost::MainWindow() { return &w_; }
 const mdlGlobal::ProjectSession& WindowSearchHost::Session() const { return w_.Session(); }
+void WindowSearchHost::SearchEntries(std::shared_ptr<hv::StandardBatch> entries) {
+  w_.session_->SearchEntries(std::move(entries));
+}
 QDialog* WindowSearchHost::SearchAssistant() const { return w_.searchAssistant_.data(); }
 void WindowSearchHost::SearchAssistant(QDialog* assistant) { w_.searchAssistant_ = assistant; }
 

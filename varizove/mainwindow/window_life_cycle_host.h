@@ -58,6 +58,7 @@ class WindowSearchHost final : public SearchAssistantHost {
 
   QWidget* MainWindow() override;
   const mdlGlobal::ProjectSession& Session() const override;
+  void SearchEntries(std::shared_ptr<hv::StandardBatch> entries) override;
   QDialog* SearchAssistant() const override;
   void SearchAssistant(QDialog* assistant) override;
   QString ProjectFilename() const override;
@@ -119,7 +120,11 @@ class WindowLifeCycleHost final : public LifeCycleHost, public ProjectAssistants
                            bool selectStandard) override;
   QString FindNode(const QString& key) override;
   void SelectNode(bool activateForm, const QString& node) override;
+  bool SaveWithSearchEntries(const std::function<bool()>& save) override;
   [[nodiscard]] hv::Status FillAll(const std::shared_ptr<hv::StandardBatch>& batch) override;
+  hv::Result<std::shared_ptr<SolutionsList>> MakeList(const std::shared_ptr<hv::StandardBatch>& batch) override;
+  [[nodiscard]] hv::Status FillMade(const std::shared_ptr<hv::StandardBatch>& batch,
+                                    std::shared_ptr<SolutionsList> made) override;
   std::int32_t ActiveSolutionIndex() const override;
   QString PathOfProjects() const override;
   void LoadDecimalPlaces() override;

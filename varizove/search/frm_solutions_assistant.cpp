@@ -30,6 +30,7 @@
 #include "controls/statebutton/state_button.h"
 #include "engine/standards/constraint.h"
 #include "engine/standards/standard_batch.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/number_field.h"
 #include "platform/widgets/presenter.h"
 #include "selection/matrix_browser.h"
@@ -135,7 +136,7 @@ class frmSolutionsAssistant::BrowserAnswers : public hv::selection::hvMatrixBrow
 // --- Load and unload ----------------------------------------------------------------
 
 frmSolutionsAssistant::frmSolutionsAssistant(SearchAssistantHost& host)
-    : QDialog(host.MainWindow()), host_(host), model_([&host] { return host.Session().Batch(); }) {
+    : QDialog(host.MainWindow()), host_(host), model_([this] { return Batch(); }) {
   setObjectName(QStringLiteral("frmSolutionsAssistant"));
   setWindowTitle(QStringLiteral("Batch"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -325,7 +326,10 @@ void frmSolutionsAssistant::closeEvent(QCloseEvent* event) {
 // Escape leaves as the close box does: the window is unloaded, never kept hidden.
 void frmSolutionsAssistant::reject() { Unload(); }
 
-std::shared_ptr<hv::StandardBatch> frmSolutionsAssistant::Batch() const { return host_.Session().Batch(); }
+std::shared_ptr<hv::StandardBatch> frmSolutionsAssistant::Batch() const {
+  const auto& held = host_.Session().SearchEntries();
+  return held ? held : host_.Session().Batch();
+}
 
 // --- The design ---------------------------------------------------------------------
 
@@ -576,11 +580,17 @@ void frmSolutionsAssistant::WatchEntries() {
   }
 }
 
+// The tables' texts of the tabs carry no access key; the tabs had one.
+void frmSolutionsAssistant::SetTabCaption(int tab, const QString& caption) {
+  tabAssistant->setTabText(tab, caption);
+  tabAssistant->setTabText(tab, hv::widgets::WithMnemonicIn(caption, *this));
+}
+
 void frmSolutionsAssistant::SetCaptions() {
   if (!mdlGlobal::UILanguage()) return;
   const auto colon = [](std::int32_t id) { return UIText(id) + QStringLiteral(" :"); };
   setWindowTitle(UIText(1401));
-  tabAssistant->setTabText(0, UIText(1402));
+  SetTabCaption(0, UIText(1402));
   lblFixture->setText(UIText(1403));
   lblInclination->setText(UIText(1404));
   lblHeight->setText(UIText(1405));
@@ -595,9 +605,9 @@ void frmSolutionsAssistant::SetCaptions() {
   lblRoad->setText(UIText(1414));
   lblCentral->setText(UIText(1415));
   lblPointsPerLane->setText(colon(2148));
-  tabAssistant->setTabText(1, UIText(1416));
+  SetTabCaption(1, UIText(1416));
   mdlGlobal::FillMaintenanceTexts(*hvMatrix);
-  tabAssistant->setTabText(2, UIText(1440));
+  SetTabCaption(2, UIText(1440));
   chkApplicable->setText(UIText(1441));
   lblCategory->setText(colon(1442));
   cmdSaveConstraint->setText(UIText(1443));

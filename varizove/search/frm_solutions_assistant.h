@@ -166,6 +166,7 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
 
   // --- The window ---
   void SetCaptions();
+  void SetTabCaption(int tab, const QString& caption);
   // Names the number fields for their refusals.
   void NameFields();
   void Form_Activate();
@@ -229,6 +230,8 @@ class frmSolutionsAssistant : public QDialog, public SearchAssistantView {
   // The enabled and shown flags, the lists' entries and the button rows as
   // the model has them.
   void SyncFlags();
+  // The search whose entries the fields show: the entries the session holds
+  // for it (a search that did not take them), else the search itself.
   std::shared_ptr<hv::StandardBatch> Batch() const;
 
   SearchAssistantHost& host_;

@@ -37,6 +37,8 @@ class SearchAssistantHost {
   virtual QWidget* MainWindow() = 0;
   // The open project and its batch.
   virtual const mdlGlobal::ProjectSession& Session() const = 0;
+  // The entries the session holds for its search (ProjectSession::SearchEntries).
+  virtual void SearchEntries(std::shared_ptr<hv::StandardBatch> entries) = 0;
   // The batch assistant of the open project's search while it is loaded
   // (shown, or hidden after a run that ended in error); null otherwise. The
   // window keeps it beside the session and closes it when the search or the

@@ -3,12 +3,15 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLocale>
 
 #include <functional>
+#include <optional>
 
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/presenter.h"
+#include "varizove/search/filing_job.h"
 #include "varizove/search/search_host.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
@@ -127,25 +130,36 @@ void SearchCancelled(SearchAssistantHost& host, const std::shared_ptr<hv::Standa
   if (shown.failed()) ShowMessage(mdlGlobal::EngineErrorText(shown), mdlGlobal::kError);
 }
 
-// Save and Save as: the entries in the batch for the save, kept only when
-// the file is written. A change of the constraint alone has the file hold
-// the solutions filed again by it, as a run files them: the lists then
-// follow, so that the list and the statistics show what the file holds and
-// the search stays as saved.
-void SaveWithEntries(SearchAssistantHost& host, SearchAssistantView& view, const std::function<hv::Status()>& save) {
-  const auto batch = host.Session().Batch();
-  if (!batch) return;
-  const auto draft = view.WriteBatch(*batch);
-  if (!draft) return;
-  hv::Status saved;
-  {
-    EntriesInPlace entries(*batch, *draft);
-    saved = save();
-    entries.Settle(saved.ok());
-  }
-  if (saved.failed()) return hv::widgets::Beep();
+// The questions asked before stored solutions go: "%1" is their count.
+constexpr std::int32_t kSaveDropsSolutions = 9880;
+constexpr std::int32_t kSearchReplacesSolutions = 9881;
+
+// Whether the user lets `count` stored solutions go: the question `text`
+// with `buttons`, whose first answer lets them go; Enter keeps them.
+hv::widgets::MessageAnswer AskDropping(std::int64_t count, std::int32_t text, hv::widgets::MessageButtons buttons) {
+  const auto keep = buttons == hv::widgets::MessageButtons::YesNoCancel ? hv::widgets::MessageAnswer::Cancel
+                                                                         : hv::widgets::MessageAnswer::No;
+  return hv::widgets::ShowMessage(mdlGlobal::UIText(text).arg(QLocale().toString(static_cast<qlonglong>(count))),
+                                  mdlGlobal::UIText(6587, QStringLiteral("Warning")), buttons,
+                                  hv::widgets::MessageIcon::Warning, keep);
+}
+
+// How many of the solutions a save of the search writes now a save with
+// `entries` in it would not write (their lists changed).
+std::int64_t SolutionsDropped(hv::StandardBatch& batch, hv::StandardBatch& entries) {
+  const std::int64_t saved = batch.CountSolutionsSaved_();
+  if (saved == 0) return 0;
+  const EntriesInPlace in(batch, entries);
+  return saved - batch.CountSolutionsSaved_();
+}
+
+// After a save that took entries: a change of the constraint alone has the
+// file hold the solutions filed again by it, as a run files them: the lists
+// then follow, so that the list and the statistics show what the file holds
+// and the search stays as saved.
+void ShowSaved(SearchAssistantHost& host, const std::shared_ptr<hv::StandardBatch>& batch) {
   if (batch->Revalidate() && !batch->Recalculate()) {
-    if (const hv::Status filed = batch->Calculate(); filed.failed())
+    if (const hv::Status filed = FileOnJob(*batch); filed.failed())
       ShowMessage(mdlGlobal::EngineErrorText(filed), mdlGlobal::kError);
     else
       batch->ResetChanged(false);
@@ -155,7 +169,53 @@ void SaveWithEntries(SearchAssistantHost& host, SearchAssistantView& view, const
   SetPrintTools(host, *batch);
 }
 
+// Save and Save as: the assistant's entries are the newest the search has
+// been given, taken by the save as any held are; a save that does not take
+// them leaves held what was held before.
+void SaveWithEntries(SearchAssistantHost& host, SearchAssistantView& view, const std::function<hv::Status()>& save) {
+  const auto batch = host.Session().Batch();
+  if (!batch) return;
+  const auto draft = view.WriteBatch(*batch);
+  if (!draft) return;
+  const auto held = host.Session().SearchEntries();
+  host.SearchEntries(draft);
+  const bool saved = SaveWithHeldEntries(host, [&save] { return save().ok(); });
+  if (host.Session().SearchEntries() == draft) host.SearchEntries(held);
+  if (!saved) hv::widgets::Beep();
+}
+
 }  // namespace
+
+bool SaveWithHeldEntries(SearchAssistantHost& host, const std::function<bool()>& save) {
+  const auto batch = host.Session().Batch();
+  const auto entries = host.Session().SearchEntries();
+  if (!batch || !entries) return save();
+  bool take = true;
+  if (const std::int64_t dropped = SolutionsDropped(*batch, *entries); dropped > 0) {
+    switch (AskDropping(dropped, kSaveDropsSolutions, hv::widgets::MessageButtons::YesNoCancel)) {
+      case hv::widgets::MessageAnswer::Yes: break;
+      case hv::widgets::MessageAnswer::No: take = false; break;
+      default: return false;
+    }
+  }
+  // Nothing is held while the save runs: a save that asks for the entries
+  // again (the assistant's goes through the main window's) finds them in
+  // the search already.
+  host.SearchEntries(nullptr);
+  bool saved = false;
+  {
+    std::optional<EntriesInPlace> in;
+    if (take) in.emplace(*batch, *entries);
+    saved = save();
+    if (in) in->Settle(saved);
+  }
+  if (!saved || !take) {
+    host.SearchEntries(entries);
+    return saved;
+  }
+  ShowSaved(host, batch);
+  return true;
+}
 
 QString NoSolutionText() {
   const QString breaks = QStringLiteral("\r\n\r\n");
@@ -168,6 +228,13 @@ void RunSearch(SearchAssistantHost& host, SearchAssistantView& view) {
   if (!batch) return;
   const std::shared_ptr<hv::StandardBatch> draft = view.WriteBatch(*batch);
   if (!draft) return;
+  // A search of changed lists replaces the solutions stored once it
+  // completes: the user says so first, or keeps the search as it was.
+  if (const std::int64_t stored = batch->CountSolutionsSaved_();
+      stored > 0 && draft->Recalculate() &&
+      AskDropping(stored, kSearchReplacesSolutions, hv::widgets::MessageButtons::YesNo) !=
+          hv::widgets::MessageAnswer::Yes)
+    return;
   Hourglass hourglass;
   view.HideAssistant();
   host.AbortCalculation() = false;
@@ -189,6 +256,14 @@ void RunSearch(SearchAssistantHost& host, SearchAssistantView& view) {
     if (searched.ok() && !completed && !host.AbortCalculation())
       searched = hv::Status(hv::Code::SolutionsAfterChange);
     entries.Settle(completed);
+  }
+  // Entries the search did not take stay with the session, so that a save
+  // or a close keeps them, unless they are what the search holds.
+  if (completed) {
+    host.SearchEntries(nullptr);
+  } else {
+    const hv::Result<bool> same = batch->SameAllButSolutions_(*draft);
+    host.SearchEntries(same && *same ? nullptr : draft);
   }
   // The draft holds the entries the search ran with: the failure is told of them.
   if (searched.failed())

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "base/status.h"
@@ -38,14 +39,22 @@ class SearchAssistantView {
 QString NoSolutionText();
 
 // Calculate: writes the entries, searches and tells the windows the outcome.
-// The entries stay in the search only when the search completes: a search
-// cancelled or failed leaves the search, its flags and its solutions as they
-// were.
+// A search of changed lists while the search stores solutions asks first,
+// for it replaces them. The entries stay in the search only when the search
+// completes: a search cancelled or failed leaves the search, its flags and
+// its solutions as they were, and the session holds the entries (unless
+// they are the search's), so that a save or a close keeps them.
 void RunSearch(SearchAssistantHost& host, SearchAssistantView& view);
 // Save and Save as: the entries, then the project. The entries stay in the
 // search only when the file is written: a file dialog cancelled or a save
 // that fails leaves the search as it was. A failure only beeps.
 void SaveFromAssistant(SearchAssistantHost& host, SearchAssistantView& view);
 void SaveAsFromAssistant(SearchAssistantHost& host, SearchAssistantView& view);
+// Runs `save` (a save of the project) with the entries the session holds
+// for its search in the search, kept there when the save writes the file.
+// Entries that would drop stored solutions from the file ask first, naming
+// how many: Yes saves them so, No saves the search as it was (the entries
+// stay held), Cancel saves nothing. Whether `save` wrote the project.
+bool SaveWithHeldEntries(SearchAssistantHost& host, const std::function<bool()>& save);
 
 }  // namespace varizove

@@ -22,6 +22,7 @@ void ProjectSession::Batch(std::shared_ptr<hv::StandardBatch> batch,
                            std::shared_ptr<hv::IStandardBatchEvents_> events) {
   if (batch == batch_ && !events) return;
   DisconnectBatch();
+  if (batch != batch_) entries_.reset();
   batch_ = std::move(batch);
   if (batch_ && events) batchCookie_ = batch_->Events().Advise(std::move(events));
 }

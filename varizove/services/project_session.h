@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace hv {
 class IProjectEvent_;
@@ -39,6 +40,12 @@ class ProjectSession {
   // The project's search added or removed: the answers to the old one's
   // events disconnected, `events` (when given) connected to the new one.
   void Batch(std::shared_ptr<hv::StandardBatch> batch, std::shared_ptr<hv::IStandardBatchEvents_> events = {});
+  // Entries the user gave the search that it does not hold (a search that
+  // was cancelled or failed keeps its own): a copy of the search but its
+  // solutions, kept until a save or a completed search takes them, the
+  // user declines them, or the search goes. Null when there are none.
+  const std::shared_ptr<hv::StandardBatch>& SearchEntries() const { return entries_; }
+  void SearchEntries(std::shared_ptr<hv::StandardBatch> entries) { entries_ = std::move(entries); }
 
   // 0 no project, 1 design, 2 result, 3 report, 4 CAD result; written only by
   // the main window's mode switches.
@@ -50,6 +57,7 @@ class ProjectSession {
 
   std::shared_ptr<hv::Project> project_;
   std::shared_ptr<hv::StandardBatch> batch_;
+  std::shared_ptr<hv::StandardBatch> entries_;
   std::uint32_t projectCookie_ = 0;
   std::uint32_t batchCookie_ = 0;
   std::int32_t mode_ = 0;

@@ -7,9 +7,17 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/child_activation.h"
 #include "platform/widgets/desktop.h"
+#include "platform/jobs/job.h"
+#include "platform/widgets/job_window.h"
 #include "platform/widgets/key_codes.h"
 #include "platform/widgets/presenter.h"
 #include "platform/widgets/workbook_export.h"
@@ -92,20 +100,50 @@ void frmSolutions::SetCaptions() { setWindowTitle(mdlGlobal::UIText(1351, QStrin
 
 // ---- filling -----------------------------------------------------------------------
 
-hv::Status frmSolutions::FillAll(const std::shared_ptr<hv::StandardBatch>& batch) {
-  if (!batch) return hv::Code::E_POINTER;
-  grid_->SuspendPainting();
-  hv::Status status = [&]() -> hv::Status {
-    HV_TRY(FillColumns(*batch));
-    return FillRows(*batch);
-  }();
-  if (status.failed()) {
-    grid_->Model().SetMaxRows(0);
-    ShowRowDescription(grid_->Model().MaxCols(), 1);
-  }
-  grid_->ResumePainting();
-  return status;
+namespace {
+
+constexpr std::int32_t kListTitle = 1351;
+constexpr std::int32_t kSolutionsCount = 9845;
+constexpr std::int32_t kCancel = 61;
+constexpr std::int32_t kListLeftEmpty = 9846;
+// Work that ends within this time shows no window.
+constexpr int kQuietMs = 100;
+// A list this long is made and sorted on the window's thread: its work ends
+// well within the time a step may keep the window from answering.
+constexpr std::int64_t kRowsHere = 10000;
+
+using Work = std::function<hv::Status(hv::jobs::JobContext*)>;
+
+// Runs `work` on a job under a window (named `name`) with the solutions'
+// count and Cancel, which shows once the work lasts; without a context, here,
+// where no thread can be had. E_ABORT when the user cancelled it.
+hv::Status RunApart(const QString& name, std::int64_t count, const Work& work) {
+  hv::widgets::JobWindowTexts texts;
+  texts.objectName = name;
+  texts.title = Text(kListTitle);
+  texts.count = mdlGlobal::UIText(kSolutionsCount, QStringLiteral("%1 of %2 solutions"));
+  texts.cancel = mdlGlobal::UIText(kCancel, QStringLiteral("Cancel"));
+  texts.showAfterMs = kQuietMs;
+  std::optional<hv::Status> done;
+  const hv::widgets::JobOutcome outcome =
+      hv::widgets::RunJobWithWindow(texts, count, [&](hv::jobs::JobContext& context) {
+        done = hv::Status(hv::Code::E_OUTOFMEMORY);  // until the work says otherwise
+        done = work(&context);
+        return *done != hv::Code::E_ABORT;
+      });
+  if (outcome.state == hv::jobs::JobState::Stopped) return hv::Code::E_ABORT;
+  if (!done && outcome.state == hv::jobs::JobState::Failed) return work(nullptr);
+  return done.value_or(hv::Status(hv::Code::E_UNEXPECTED));
 }
+
+// Whether the work is to go on; tells the window `done` of `count` first.
+bool Going(hv::jobs::JobContext* context, std::int64_t done, std::int64_t count) {
+  if (!context) return true;
+  context->Report(done, count);
+  return !context->StopRequested();
+}
+
+}  // namespace
 
 void frmSolutions::Reset() {
   grid_->Model().ClearSelection();
@@ -114,47 +152,118 @@ void frmSolutions::Reset() {
   description_->clear();
 }
 
-hv::Status frmSolutions::FillColumns(const hv::StandardBatch& batch) {
+hv::Status frmSolutions::FillAll(const std::shared_ptr<hv::StandardBatch>& batch, std::shared_ptr<SolutionsList> made) {
+  if (!batch) return hv::Code::E_POINTER;
+  const std::shared_ptr<SolutionsList> list = made && made->batch == batch.get() ? std::move(made) : MakeList(batch);
+  ShowList(*list);
+  if (list->made == hv::Code::E_ABORT) {
+    mdlGlobal::ShowMessage(mdlGlobal::UIText(kListLeftEmpty), mdlGlobal::kWarning);
+    return hv::Code::S_FALSE;
+  }
+  if (list->made.failed()) ShowRowDescription(grid_->Model().MaxCols(), 1);
+  return list->made;
+}
+
+std::shared_ptr<SolutionsList> frmSolutions::MakeList(const std::shared_ptr<hv::StandardBatch>& batch) {
+  auto list = std::make_shared<SolutionsList>(grid_->Model().Separators());
+  list->batch = batch.get();
+  list->texts = grid_->NewTextMeasure();
+  SolutionsList& l = *list;
+  // Out-of-date results (and an undefined standard) leave the list without rows.
+  const auto columns = [&]() -> hv::Result<std::vector<SolutionColumn>> {
+    HV_ASSIGN(const ColumnInputs inputs, ReadColumnInputs(*batch));
+    // An undefined standard keeps the columns it had; its rows go all the same.
+    l.columns = SolutionColumns(inputs, host_.ViewSR());
+    return l.columns ? *l.columns : columns_;
+  }();
+  WriteColumns(l.table, columns ? *columns : columns_, Text);
+  l.made = columns.status();
+  const bool listed = !batch->Recalculate() && batch->Type() >= hv::hvCIE30_2Standard &&
+                      batch->Type() <= hv::hvCEN2004Standard;
+  const std::int64_t count = listed && columns && batch->Solutions() ? (*batch->Solutions())->Count() : 0;
+  const std::int32_t limit = host_.MaxIterations();
+  // The making reads the batch and writes the list's own table, whose
+  // texts it measures and whose rows it sorts, touching nothing of the
+  // window; the shares of its count are those of the time each step takes.
+  const Work work = [&](hv::jobs::JobContext* context) -> hv::Status {
+    if (count > 0) {
+      HV_TRY(WriteRows(l.table, *columns, *batch, [&](std::int32_t done, std::int32_t) {
+        return Going(context, std::int64_t{done} * 6 / 10, count);
+      }));
+    }
+    int measured = 0;
+    if (!l.texts.Measure(l.table, [&] {
+          return !Going(context, count * 6 / 10 + count * 3 / 10 * measured++ / std::max(l.table.MaxCols(), 1), count);
+        }))
+      return hv::Code::E_ABORT;
+    std::optional<std::vector<int>> order;
+    if (const auto keys = l.table.KeysOf(1)) {
+      order = SpreadModel::OrderOf(*keys, false, [&] { return !Going(context, count * 95 / 100, count); });
+      if (!order) return hv::Code::E_ABORT;
+    }
+    l.rows = OrderAndLimit(l.table, order, limit);
+    return {};
+  };
+  if (l.made.ok()) l.made = count > kRowsHere ? RunApart(QStringLiteral("frmListProgress"), count, work) : work(nullptr);
+  if (l.made.failed()) {
+    // The rows written before the refusal or the Cancel go.
+    l.table.SetMaxRows(0);
+    l.rows = {};
+    l.texts.Measure(l.table);
+  }
+  return list;
+}
+
+void frmSolutions::ShowList(SolutionsList& list) {
   SpreadModel& grid = grid_->Model();
-  // The list starts again: the caption and the panel of rows that go, go too.
-  Reset();
+  grid_->SuspendPainting();
+  grid.ClearSelection();
+  description_->clear();
+  // The sort choices follow the list, sorted already.
+  showing_ = true;
   host_.ClearSort();
-  HV_ASSIGN(const ColumnInputs inputs, ReadColumnInputs(batch));
-  // An undefined standard keeps the columns it had; its rows go all the same.
-  if (auto columns = SolutionColumns(inputs, host_.ViewSR())) {
-    columns_ = std::move(*columns);
-    WriteColumns(grid, columns_, Text);
+  if (list.columns) {
+    columns_ = *list.columns;
     for (const SolutionColumn& c : columns_)
       if (c.sort) host_.AddSort(Resolve(*c.sort, Text), c.number);
   }
   host_.IndexSort(1);
   host_.Ascending(false);
-  grid.SetMaxRows(0);
-  FitWidths();
-  return {};
-}
-
-hv::Status frmSolutions::FillRows(const hv::StandardBatch& batch) {
-  // Out-of-date results (and an undefined standard) leave the list without rows.
-  if (batch.Recalculate() || batch.Type() < hv::hvCIE30_2Standard || batch.Type() > hv::hvCEN2004Standard)
-    return {};
-  HV_TRY(WriteRows(grid_->Model(), columns_, batch));
-  FitWidths();
-  Sort(1, false);
-  return {};
-}
-
-void frmSolutions::FitWidths() {
-  SpreadModel& grid = grid_->Model();
-  for (int c = 1; c <= grid.MaxCols(); ++c) grid.SetColumnWidth(c, 1.1 * grid_->WidestTextWidth(c)).ignore();
+  showing_ = false;
+  // The list shown goes with the made one: the rows the old one held are
+  // freed with it.
+  grid.ExchangeTable(list.table);
+  grid.SetActiveCell(grid.ActiveCol(), 1).ignore();
+  for (int c = 1; c <= grid.MaxCols(); ++c) grid.SetColumnWidth(c, 1.1 * list.texts.Width(*grid_, c)).ignore();
+  setWindowTitle(SolutionsCaption(list.rows, Text));
+  ShowRowDescription(grid.MaxCols(), grid.ActiveRow());
+  grid_->ResumePainting();
 }
 
 void frmSolutions::Sort(std::int32_t col, bool ascending) {
+  if (showing_) return;
+  SpreadModel& grid = grid_->Model();
+  // The keys are taken here and ordered on a job; the rows move here.
+  std::optional<std::vector<int>> order;
+  if (const auto keys = grid.KeysOf(col)) {
+    const auto n = static_cast<std::int64_t>(keys->rows.size());
+    // A merge sort compares about n log2 n times, told in steps of 65536.
+    const double steps = std::max(1.0, static_cast<double>(n) * std::log2(static_cast<double>(std::max<std::int64_t>(n, 2))) / 65536.0);
+    const Work work = [&](hv::jobs::JobContext* context) -> hv::Status {
+      double step = 0;
+      order = SpreadModel::OrderOf(*keys, ascending, [&] {
+        return !Going(context, std::min<std::int64_t>(n - 1, static_cast<std::int64_t>(++step / steps * static_cast<double>(n))), n);
+      });
+      return order ? hv::Status() : hv::Status(hv::Code::E_ABORT);
+    };
+    // A Cancel leaves the order as it was.
+    if ((n > kRowsHere ? RunApart(QStringLiteral("frmSortProgress"), n, work) : work(nullptr)).failed()) return;
+  }
   grid_->SuspendPainting();
-  const DisplayedRows rows = SortAndLimit(grid_->Model(), col, ascending, host_.MaxIterations());
+  const DisplayedRows rows = OrderAndLimit(grid, order, host_.MaxIterations());
   setWindowTitle(SolutionsCaption(rows, Text));
   // The rows moved under the active one: the panel follows what it now holds.
-  ShowRowDescription(grid_->Model().MaxCols(), grid_->Model().ActiveRow());
+  ShowRowDescription(grid.MaxCols(), grid.ActiveRow());
   grid_->ResumePainting();
 }
 
@@ -209,8 +318,14 @@ void frmSolutions::Refresh() {
 
 void frmSolutions::BlockSelected(int col1, int, int col2, int) {
   // A click on a column heading selects that one column: it sorts by it.
-  if (col1 > 0 && col1 == col2 && grid_->Model().SelectedBlocks().size() == 1)
-    mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { host_.IndexSort(col1); });
+  if (col1 > 0 && col1 == col2 && grid_->Model().SelectedBlocks().size() == 1) {
+    headingColumn_ = col1;
+    headingSort_.Post();
+  }
+}
+
+void frmSolutions::SortByHeading() {
+  mdlGlobal::Guarded(mdlGlobal::GuardPolicy::Report, [&] { host_.IndexSort(headingColumn_); });
 }
 
 void frmSolutions::DoubleClicked(int, int) {

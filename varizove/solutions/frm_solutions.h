@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/widgets/queued_once.h"
@@ -57,16 +58,41 @@ class SolutionsHost {
   virtual QString PathOfProjects() const { return {}; }
 };
 
+// A batch's list made apart from the window (frmSolutions::MakeList), to be
+// shown at once: its columns, its rows sorted by "Spacing" descending under
+// the display limit, and its texts measured.
+struct SolutionsList {
+  explicit SolutionsList(const hv::display::NumberSeparators& separators) : table(separators) {}
+  const hv::StandardBatch* batch = nullptr;  // the batch it lists
+  // None for an undefined standard: the list keeps the columns it shows.
+  std::optional<std::vector<solutions::SolutionColumn>> columns;
+  hv::widgets::SpreadModel table;
+  solutions::DisplayedRows rows;
+  hv::widgets::SpreadTextMeasure texts;
+  // E_ABORT when the user cancelled the making, an engine refusal: the table
+  // then holds the columns without rows.
+  hv::Status made;
+};
+
 class frmSolutions : public QWidget, private hv::widgets::SpreadEvents {
  public:
   explicit frmSolutions(SolutionsHost& host, QWidget* parent = nullptr);
   ~frmSolutions() override;
 
   // Columns, then rows, sorted by "Spacing" descending under the display
-  // limit. An engine refusal is returned with the list emptied.
-  [[nodiscard]] hv::Status FillAll(const std::shared_ptr<hv::StandardBatch>& batch);
+  // limit (as MakeList makes them, or as `made` holds them when it was made
+  // of `batch`). An engine refusal is returned with the list emptied. A
+  // making the user cancelled leaves the list without rows, says so on the
+  // status bar and answers S_FALSE.
+  [[nodiscard]] hv::Status FillAll(const std::shared_ptr<hv::StandardBatch>& batch,
+                                   std::shared_ptr<SolutionsList> made = nullptr);
+  // The list of `batch` made apart from the list shown, which stays as it is:
+  // a long one on a job under a window with its count and Cancel, while the
+  // window answers and touches no engine object.
+  std::shared_ptr<SolutionsList> MakeList(const std::shared_ptr<hv::StandardBatch>& batch);
   // Sorts every row by column `col`, applies the display limit, sets the
-  // caption; the panel describes the row then active.
+  // caption; the panel describes the row then active. A long list is
+  // ordered on a job under a window with Cancel, which leaves the order.
   void Sort(std::int32_t col, bool ascending);
   // What a freshly started program shows: no rows, no selection, no
   // description, the window's own caption.
@@ -96,9 +122,13 @@ class frmSolutions : public QWidget, private hv::widgets::SpreadEvents {
 
  private:
   hv::widgets::QueuedOnce activation_{this, [this] { Activate(); }};
-  [[nodiscard]] hv::Status FillColumns(const hv::StandardBatch& batch);
-  [[nodiscard]] hv::Status FillRows(const hv::StandardBatch& batch);
-  void FitWidths();
+  // The sort a click on a heading asks for runs once the click has been
+  // delivered: a long one shows its window, with a loop of its own.
+  hv::widgets::QueuedOnce headingSort_{this, [this] { SortByHeading(); }};
+  std::int32_t headingColumn_ = 0;
+  void SortByHeading();
+  // Shows a list made by MakeList in place of the one shown.
+  void ShowList(SolutionsList& list);
   // The panel describes row `row` by the text of column `col`; a row outside
   // the list empties it.
   void ShowRowDescription(int col, int row);
@@ -117,6 +147,8 @@ class frmSolutions : public QWidget, private hv::widgets::SpreadEvents {
   hv::widgets::SpreadGrid* grid_;
   QLabel* description_;
   std::vector<solutions::SolutionColumn> columns_;
+  // While a made list's sort choices are set: it is sorted already.
+  bool showing_ = false;
 };
 
 }  // namespace varizove

@@ -310,7 +310,7 @@ std::optional<float> RequirementOf(const SolutionColumn& column, const hv::Stand
 }
 
 hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionColumn>& columns,
-                     const hv::StandardBatch& batch) {
+                     const hv::StandardBatch& batch, const RowsGoing& going) {
   if (batch.Recalculate()) return {};
   HV_ASSIGN(const std::shared_ptr<hv::Solutions> list, batch.Solutions());
   const std::int32_t count = list->Count();
@@ -326,7 +326,9 @@ hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionC
     HV_TRY(grid.SetKind({c.number, kAllCells, c.number, kAllCells}, format.kind, format.decimals));
   }
   const auto fixtures = batch.Fixtures();
+  constexpr std::int32_t kRowsBetweenLooks = 4096;
   for (std::int32_t r = 1; r <= count; ++r) {
+    if (going && r % kRowsBetweenLooks == 0 && !going(r, count)) return hv::Code::E_ABORT;
     HV_ASSIGN(const std::shared_ptr<hv::Solution> s, list->Item(r - 1));
     HV_ASSIGN(const std::int32_t which, s->IndexOfFixture());
     HV_ASSIGN(const std::shared_ptr<hv::Fixture> fixture, fixtures->Item(which));
@@ -350,10 +352,16 @@ hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionC
 }
 
 DisplayedRows SortAndLimit(hv::widgets::SpreadModel& grid, std::int32_t col, bool ascending, std::int32_t limit) {
+  // A column outside the list (a list without columns) keeps the order.
+  const auto keys = grid.KeysOf(col);
+  return OrderAndLimit(grid, keys ? hv::widgets::SpreadModel::OrderOf(*keys, ascending) : std::nullopt, limit);
+}
+
+DisplayedRows OrderAndLimit(hv::widgets::SpreadModel& grid, const std::optional<std::vector<int>>& order,
+                            std::int32_t limit) {
   const std::int32_t count = grid.MaxRows();
   for (std::int32_t r = 1; r <= count; ++r) grid.SetRowHidden(r, false).ignore();
-  // A column outside the list (a list without columns) keeps the order.
-  grid.Sort(col, ascending).ignore();
+  if (order) grid.Reorder(*order).ignore();
   DisplayedRows rows{mdlGlobal::LimitCount(count, limit), count};
   for (std::int32_t r = rows.shown + 1; r <= count; ++r) grid.SetRowHidden(r, true).ignore();
   return rows;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -46,6 +47,7 @@ hv::Result<ColumnInputs> ReadColumnInputs(const hv::StandardBatch& batch);
 struct TextRef {
   std::int32_t number = 0;
   QString suffix;
+  friend bool operator==(const TextRef&, const TextRef&) = default;
 };
 QString Resolve(const TextRef& text, const mdlGlobal::TextByNumber& texts);
 
@@ -70,6 +72,7 @@ struct SolutionColumn {
   // else `decimals`.
   std::optional<hv::hvPrecisionCode> precision;
   std::int32_t decimals = 0;
+  friend bool operator==(const SolutionColumn&, const SolutionColumn&) = default;
 };
 
 // The columns of a batch in column order: four leading, the standard's middle
@@ -110,8 +113,11 @@ void WriteColumns(hv::widgets::SpreadModel& grid, const std::vector<SolutionColu
 // One locked row per solution of the batch, coloured by WithoutTolerance; no
 // row while the batch's Recalculate is set. An engine refusal stops it and is
 // returned (the rows written so far stay: the caller empties the list).
+// `going(done, count)`, when given, is told the rows written now and then and
+// stops the writing with E_ABORT when it answers false.
+using RowsGoing = std::function<bool(std::int32_t done, std::int32_t count)>;
 hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionColumn>& columns,
-                     const hv::StandardBatch& batch);
+                     const hv::StandardBatch& batch, const RowsGoing& going = {});
 
 // The rows of a list after its display limit: `shown` of `count` visible.
 struct DisplayedRows {
@@ -123,6 +129,11 @@ struct DisplayedRows {
 // the order), then hides the rows beyond `limit` (none when the limit is not
 // above 0 or not below the row count).
 DisplayedRows SortAndLimit(hv::widgets::SpreadModel& grid, std::int32_t col, bool ascending, std::int32_t limit);
+// The same with the order made apart (SpreadModel::OrderOf; none keeps the
+// order): every row shown, the rows moved into `order`, those beyond `limit`
+// hidden.
+DisplayedRows OrderAndLimit(hv::widgets::SpreadModel& grid, const std::optional<std::vector<int>>& order,
+                            std::int32_t limit);
 // "Available Solutions", or with a limit "Available Solutions - Displayed
 // solutions : m/c".
 QString SolutionsCaption(const DisplayedRows& rows, const mdlGlobal::TextByNumber& texts);

@@ -3,7 +3,9 @@ with handles and subclass markers): make_nested.py FOLDER.
 
 nested_D_xF.dxf: block L0 holds one line; block Lk inserts L(k-1) F times side
 by side (along x on odd levels, along y on even ones); model space inserts LD
-once. self_10.dxf: block SELF holds one line and inserts itself 10 times;
+once. The deepest nesting a walk follows is 63 blocks below model space's
+insert (nested_63x1.dxf); nested_64x1.dxf and nested_100x1.dxf nest deeper.
+self_10.dxf: block SELF holds one line and inserts itself 10 times;
 model space inserts it once.
 """
 import os
@@ -29,7 +31,7 @@ def nested(depth, fan):
     doc.saveas(os.path.join(out, f"nested_{depth}x{fan}.dxf"))
 
 
-for depth, fan in ((16, 2), (12, 10), (5, 20)):
+for depth, fan in ((16, 2), (12, 10), (5, 20), (63, 1), (64, 1), (100, 1)):
     nested(depth, fan)
 
 doc = ezdxf.new("R2000")

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -261,6 +262,119 @@ TEST(BatchDraft, AnExchangeSwapsAllButTheSolutionsAndASecondOneUndoesIt) {
   EXPECT_EQ(FlagsOf(*a), flagsA);
   EXPECT_EQ(FlagsOf(*b), flagsB);
   EXPECT_EQ((*a->RoadSurface())->ParentObject(), a.get());
+}
+
+// How many solutions a save of `batch` wrote, read back from what it wrote.
+std::int64_t SolutionsWritten(StandardBatch& batch) {
+  hv::MemoryStream stream;
+  EXPECT_TRUE(batch.Save(stream, false).ok());
+  stream.Seek(0);
+  const auto read = StandardBatch::Create();
+  EXPECT_TRUE(read->Load(stream).ok());
+  read->ResetRecalculate(false);
+  const auto passing = read->Solutions();
+  return (passing ? (*passing)->Count() : -1) + read->Solutions_()->Count();
+}
+
+// What a save writes of the solutions, told before the save, in each state
+// a search can be in: searched, its constraint changed (filed again), a list
+// changed (stale), solutions read that fit no lists (kept as read) and one
+// of those lists changed.
+TEST(BatchDraft, TheSolutionsASaveWritesAreToldBeforeTheSave) {
+  hvtest::SettingsScope settings;
+  struct Case {
+    const char* state;
+    std::function<std::shared_ptr<StandardBatch>()> make;
+    std::int64_t saved;
+  };
+  const auto read = [](const std::shared_ptr<StandardBatch>& written) {
+    hv::MemoryStream stream;
+    EXPECT_TRUE(written->Save(stream, false).ok());
+    stream.Seek(0);
+    auto batch = StandardBatch::Create();
+    EXPECT_TRUE(batch->Load(stream).ok());
+    return batch;
+  };
+  // Two solutions held over five combinations, read back: they fit no
+  // lists (nor one value fewer or more of them) and are kept as read.
+  const auto unfit = [&read] {
+    auto written = SearchHolding({{1, 0.5f}}, {{2, 0.9f}});
+    EXPECT_TRUE(written->Spacings()->Set(1, 5, 1).ok());
+    written->ResetRecalculate(false);
+    auto b = read(written);
+    EXPECT_EQ(b->UnfitSolutionsLoaded(), 2);
+    return b;
+  };
+  const Case cases[] = {
+      {"searched", [] { return DressedSearch(); }, 2},
+      {"constraint changed",
+       [] {
+         auto b = DressedSearch();
+         EXPECT_TRUE(b->Constraint()->LAve(Variant(2.0f)).ok());
+         EXPECT_TRUE(b->Revalidate());
+         return b;
+       },
+       2},
+      {"a list changed",
+       [] {
+         auto b = DressedSearch();
+         EXPECT_TRUE(b->Spacings()->Set(20, 40, 10).ok());
+         EXPECT_TRUE(b->Recalculate());
+         return b;
+       },
+       0},
+      {"read, fitting no lists", unfit, 2},
+      {"read, fitting no lists, then a list changed",
+       [&] {
+         auto b = unfit();
+         EXPECT_TRUE(b->Spacings()->Set(1, 7, 1).ok());
+         return b;
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    const auto batch = c.make();
+    EXPECT_EQ(batch->CountSolutionsSaved_(), c.saved);
+    EXPECT_EQ(SolutionsWritten(*batch), c.saved);
+  }
+}
+
+// Two searches hold the same but their solutions when a save writes the
+// same of them: a draft as drawn, and with flags of its own, is the same;
+// a changed value, list, luminaire or constraint is not.
+TEST(BatchDraft, ADraftIsTheSameAsItsSearchUntilAnEntryDiffers) {
+  hvtest::SettingsScope settings;
+  const auto batch = DressedSearch();
+  struct Case {
+    const char* change;
+    std::function<void(StandardBatch&)> apply;
+    bool same;
+  };
+  const Case cases[] = {
+      {"none", [](StandardBatch&) {}, true},
+      {"its flags",
+       [](StandardBatch& d) {
+         EXPECT_TRUE(d.Changed(true).ok());
+         EXPECT_TRUE(d.Recalculate(true).ok());
+       },
+       true},
+      {"a lane width", [](StandardBatch& d) { EXPECT_TRUE(d.LaneWidth(3.5f).ok()); }, false},
+      {"the spacings", [](StandardBatch& d) { EXPECT_TRUE(d.Spacings()->Set(20, 40, 10).ok()); }, false},
+      {"a luminaire's flux", [](StandardBatch& d) { EXPECT_TRUE((*d.Fixtures()->Item(0))->Flux(20).ok()); }, false},
+      {"the constraint", [](StandardBatch& d) { EXPECT_TRUE(d.Constraint()->LAve(Variant(2.0f)).ok()); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    auto draft = batch->CloneWithoutSolutions_();
+    ASSERT_TRUE(draft.ok());
+    c.apply(**draft);
+    const auto same = batch->SameAllButSolutions_(**draft);
+    ASSERT_TRUE(same.ok());
+    EXPECT_EQ(*same, c.same);
+    // The comparison is the streams': every field the save writes.
+    EXPECT_EQ(AllButSolutions(*batch) == AllButSolutions(**draft), c.same);
+  }
 }
 
 }  // namespace

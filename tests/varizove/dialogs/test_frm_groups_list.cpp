@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QStringList>
 
 #include "engine/core/stream.h"
@@ -19,6 +20,7 @@
 #include "engine/project/configuration.h"
 #include "engine/project/groups_luminaires.h"
 #include "platform/widgets/desktop.h"
+#include "platform/widgets/keyboard.h"
 #include "varizove/dialogs/frm_groups_list.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/status_messages.h"
@@ -290,6 +292,47 @@ TEST_F(GroupsListWindow, SavesAPictureWithARowInEditing) {
   QCoreApplication::processEvents();
   EXPECT_EQ(window->txtDescription->text(), "Street lantern 150 W");
   hvtest::SavePicture(*window, "groups_list.png");
+}
+
+}  // namespace
+
+namespace {
+
+// In every language, Select all keeps an access key no other control of the
+// window has, and Alt with it selects every row of the shown window.
+TEST_F(GroupsListWindow, SelectAllHasItsOwnAccessKeyInEveryLanguage) {
+  Add(hv::hvSingleGroup);
+  Add(hv::hvSingleGroup);
+  Add(hv::hvSingleGroup);
+  for (const char* language : {"UK", "DE", "HU", "Fr", "IT", "PT", "SP"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(mdlGlobal::CreateUILanguage(language, HV_BIN_DIR).ok());
+    auto window = Open();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QString caption = window->cmdSelectAll->text();
+    const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+    ASSERT_GE(amp, 0) << caption.toStdString() << " has no access key";
+    ASSERT_LT(amp + 1, caption.size());
+    const QChar letter = caption[amp + 1].toLower();
+    ASSERT_TRUE(letter.isLetter()) << caption.toStdString();
+    for (const QAbstractButton* other : window->findChildren<QAbstractButton*>()) {
+      if (other == window->cmdSelectAll) continue;
+      const QString text = other->text();
+      const qsizetype at = text.indexOf(QLatin1Char('&'));
+      EXPECT_FALSE(at >= 0 && at + 1 < text.size() && text[at + 1].toLower() == letter)
+          << text.toStdString() << " shares the key of " << caption.toStdString();
+    }
+    EXPECT_EQ(hv::widgets::WithoutMnemonic(caption), mdlGlobal::UIText(1632)) << "the caption's words changed";
+    window->grdGroups->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(window->grdGroups->Model().SelectedRows().empty());
+    QTest::keyClick(QApplication::focusWidget(), QKeySequence(QString(letter))[0].key(), Qt::AltModifier);
+    // The button pressed by its key shows itself down a moment before it acts.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->grdGroups->Model().SelectedRows().size() == 3u; }))
+        << "Alt+" << QString(letter).toStdString() << " selected " << window->grdGroups->Model().SelectedRows().size();
+  }
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
 }
 
 }  // namespace

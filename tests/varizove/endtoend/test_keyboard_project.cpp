@@ -580,6 +580,56 @@ TEST_F(KeyboardProject, TheStartsNewOpenWindowHasTheKeysOnItsFirstTypeAndEnterOp
   EXPECT_TRUE(assisted) << "the BS2 search's assistant did not follow";
 }
 
+// The keys move the New/Open window's choice of type as the platform's
+// lists do: Right from the type highlighted goes to the next one, End to the
+// last type (also in the other list, where nothing is chosen yet), Home to
+// the first; End then Enter opens the last type of the list shown.
+TEST_F(KeyboardProject, EndInTheNewOpenWindowGoesToTheLastTypeAndEnterOpensIt) {
+  modal_.Answer(QStringLiteral("frmOpen"), {[](QDialog& d) {
+                  auto& open = static_cast<mdlGlobal::frmOpen&>(d);
+                  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+                  QApplication::processEvents();
+                  auto* types = qobject_cast<hv::widgets::IconList*>(open.tabNew().currentWidget());
+                  ASSERT_TRUE(types);
+                  ASSERT_EQ(QApplication::focusWidget(), types) << Name(QApplication::focusWidget());
+                  ASSERT_GE(types->count(), 3);
+                  // The type the keys chose: highlighted, current and the window's choice.
+                  const auto chose = [&open](const hv::widgets::IconList& list, int row) {
+                    EXPECT_EQ(list.currentRow(), row);
+                    EXPECT_EQ(list.SelectedKey(), std::optional<QString>(open.Filename()));
+                    EXPECT_TRUE(list.item(row)->isSelected());
+                  };
+                  chose(*types, 0);
+                  Press(Qt::Key_Right);
+                  chose(*types, 1);
+                  Press(Qt::Key_Home);
+                  chose(*types, 0);
+                  // The other list, shown with nothing chosen: End goes to its last type.
+                  hv::widgets::IconList& other = types == &open.lstNewLocal() ? open.lstNewIntl() : open.lstNewLocal();
+                  open.tabNew().setCurrentWidget(&other);
+                  QApplication::processEvents();
+                  other.setFocus(Qt::TabFocusReason);
+                  QApplication::processEvents();
+                  EXPECT_FALSE(other.currentIndex().isValid()) << "the other list came with a type current";
+                  Press(Qt::Key_End);
+                  chose(other, other.count() - 1);
+                  // Back in the first list, chosen afresh: End then Enter opens its last type.
+                  open.tabNew().setCurrentWidget(types);
+                  QApplication::processEvents();
+                  types->setFocus(Qt::TabFocusReason);
+                  QApplication::processEvents();
+                  Press(Qt::Key_End);
+                  chose(*types, types->count() - 1);
+                  EXPECT_EQ(open.Filename(), QStringLiteral("SUPER")) << "the last type of either list";
+                  Press(Qt::Key_Return);
+                  EXPECT_FALSE(d.isVisible()) << "Enter did not open the last type";
+                  EXPECT_EQ(d.result(), QDialog::Accepted);
+                }});
+  Start();
+  ASSERT_TRUE(W().CurrentProject());
+  EXPECT_FALSE(W().CurrentProject()->IsAStandard()) << "End then Enter opened a search or a standard project";
+}
+
 // The menu bar: every menu opens with Alt and its letter, the letters all
 // different, in every language.
 TEST(MenuMnemonics, EveryMenuGetsItsOwnLetter) {

@@ -1,12 +1,16 @@
 // A search of a million solutions through the real window: File > Open
-// reads it on a job under a window with its progress and Cancel, whose
-// Cancel leaves the open project as it was; a save that would write a file
+// reads it and makes its list on jobs under windows with their progress and
+// Cancel, whose Cancel leaves the open project as it was; a save that would write a file
 // larger than one that opens again is refused naming its size. The longest
 // time the window's thread does not answer its timer during Open, the
 // assistant's Save and a sort is printed for the record, not asserted.
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,7 +68,111 @@ QString WriteListedSearch(const QString& file, int overhangs) {
   return file;
 }
 
+// The longest time between two ticks of a timer of the window's thread.
+class Pauses {
+ public:
+  explicit Pauses(QObject* owner) : timer_(owner) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { longest_ = std::max(longest_, clock_.restart()); });
+    clock_.start();
+    timer_.start(5);
+  }
+  void Restart() {
+    longest_ = 0;
+    clock_.restart();
+  }
+  qint64 Longest() const { return longest_; }
+
+ private:
+  QTimer timer_;
+  QElapsedTimer clock_;
+  qint64 longest_ = 0;
+};
+
 using LargeSearchWindow = EndToEnd;
+
+TEST_P(LargeSearchWindow, AMillionSolutionsOpenUnderAWindowWhoseCancelKeepsTheOpenProject) {
+  const QString small = WriteFreeProject(ProjectFile("small.lpf"));
+  const QString large = WriteListedSearch(ProjectFile("million.lpf"), 20);
+  varizove::vedEdiradur& w = Start({small});
+  const auto before = w.CurrentProject();
+  ASSERT_TRUE(before);
+  const QString caption = w.windowTitle();
+  Pauses pauses(&w);
+
+  // Cancelled, at the reading or while the list is made: the list is made
+  // before the project replaces the open one, which stays either way. The
+  // work waits for the Cancel (the reading runs first when the list's is
+  // cancelled), so that its window shows whatever the machine's speed.
+  const struct {
+    const char* window;
+    int passing;  // jobs run before the one held
+    QString count;
+    QString picture;
+  } cancels[] = {{"frmOpenProgress", 0, QStringLiteral(" MB read"), QStringLiteral("endtoend_open_progress")},
+                 {"frmListProgress", 1, QStringLiteral(" of 1000000 solutions"), QStringLiteral("endtoend_list_progress")}};
+  for (const auto& c : cancels) {
+    SCOPED_TRACE(c.window);
+    hv::widgets::HoldWorkUntilStopped(true, c.passing);
+    WhenShown progress(c.window, [&c](QWidget& window) {
+      const QString count = window.findChild<QLabel*>(QStringLiteral("lblCount"))->text();
+      EXPECT_TRUE(count.endsWith(c.count)) << count.toStdString();
+      hvtest::SavePicture(window.grab().toImage(), c.picture);
+      window.findChild<QPushButton*>(QStringLiteral("cmdCancel"))->click();
+    });
+    AnswerOpen(large);
+    Click("ID_OpenProject");
+    hv::widgets::HoldWorkUntilStopped(false);
+    EXPECT_EQ(progress.shows, 1);
+    EXPECT_EQ(w.CurrentProject(), before);
+    EXPECT_EQ(w.windowTitle(), caption);
+    EXPECT_FALSE(w.CurrentBatch());
+  }
+
+  // Through: the million solutions listed.
+  pauses.Restart();
+  AnswerOpen(large);
+  Click("ID_OpenProject");
+  const qint64 open = pauses.Longest();
+  ASSERT_TRUE(w.CurrentBatch()) << Status().toStdString();
+  ASSERT_EQ((*w.CurrentBatch()->Solutions())->Count(), 1000000);
+  // The list has the keys, as after a short open, also when the windows of
+  // the work held the activation meanwhile.
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  QApplication::processEvents();
+  ASSERT_TRUE(QApplication::focusWidget());
+  EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String("spdSolutions"));
+
+  pauses.Restart();
+  Click("ID_Ascending");
+  const qint64 sort = pauses.Longest();
+
+  // The assistant's Save after a change of the constraint: filed again and saved.
+  pauses.Restart();
+  qint64 save = 0;
+  modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
+                  auto& f = static_cast<varizove::frmSolutionsAssistant&>(d);
+                  d.show();
+                  d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->setCurrentIndex(2);
+                  f.TabChanged(QStringLiteral("CONSTRAINTS"));
+                  auto* edit = d.findChild<hv::widgets::NumberField*>(QStringLiteral("txtLAve"));
+                  ASSERT_TRUE(edit && edit->SetText(QStringLiteral("1")).ok());
+                  pauses.Restart();
+                  f.cmdSave_Click();
+                  save = pauses.Longest();
+                  f.cmdCancel_Click();
+                }});
+  Click("ID_AssistantBatch");
+  EXPECT_FALSE(w.CurrentBatch()->Revalidate());
+  std::printf("longest time the window did not answer, 10^6 solutions: open %lld ms, sort %lld ms, "
+              "assistant's save %lld ms\n",
+              static_cast<long long>(open), static_cast<long long>(sort), static_cast<long long>(save));
+  RecordProperty("open_ms", static_cast<int>(open));
+  RecordProperty("sort_ms", static_cast<int>(sort));
+  RecordProperty("save_ms", static_cast<int>(save));
+  Click("ID_CloseProject");
+  CheckClean();
+}
 
 // A save that would write a file larger than one that opens again (the
 // bound set small for the test) is refused before a byte is written, and

@@ -1,11 +1,12 @@
-// Drawings from others whose blocks nest without end, or far beyond what a
-// site plan holds, met through the program as a user meets them: attached
-// with File > Attach CAD file, and named by a project opened from the
-// New/Open window, through the program's real start and modal windows. Each
-// is refused at once with the file and the cause in the status bar; the
-// project stays, or opens, without it, and the design view keeps painting. A
-// drawing of nested blocks that is fine is attached and drawn, and a large
-// drawing is read as its project opens while a window counts it.
+// Drawings from others whose blocks nest without end, far beyond what a
+// site plan holds, or deeper than a walk follows, met through the program
+// as a user meets them: attached with File > Attach CAD file, and named by a
+// project opened from the New/Open window, through the program's real start
+// and modal windows. Each is refused at once with the file and the cause in
+// the status bar; the project stays, or opens, without it, and the design
+// view keeps painting. A drawing of nested blocks that is fine is attached
+// and drawn, and a large drawing is read as its project opens while a window
+// counts it.
 #include "end_to_end_fixture.h"
 
 #include <QEvent>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "platform/cad/dxf.h"
+#include "platform/cad/view_widget.h"
 #include "support/hang_guard.h"
 #include "support/shell.h"
 #include "varizove/cadview/frm_design.h"
@@ -39,6 +41,13 @@ class NestedDrawing : public EndToEnd {
   }
   static QString Said(const QString& file, const char* cause) {
     return QStringLiteral("The CAD file \"") + file + QStringLiteral("\" was not read: ") + QString::fromUtf8(cause);
+  }
+  // Whether a pixel within two of `at` is of `colour`.
+  static bool InkNear(const QImage& picture, QPoint at, QColor colour) {
+    for (int y = at.y() - 2; y <= at.y() + 2; ++y)
+      for (int x = at.x() - 2; x <= at.x() + 2; ++x)
+        if (picture.rect().contains(x, y) && picture.pixelColor(x, y) == colour) return true;
+    return false;
   }
   // The design view painted now, under the watchdog.
   QImage DesignPicture(const std::string& what) {
@@ -82,6 +91,46 @@ TEST_P(NestedDrawing, IsRefusedWhenAttachedAndTheProjectKeepsItsView) {
   needs.minDrawn = 0.01;
   EXPECT_TRUE(hvtest::SavePicture(
       shown, QStringLiteral("nested_drawing_attached_%1.png").arg(modal_.Real() ? "real" : "scripted"), needs));
+  CheckClean();
+}
+
+// The deepest nesting a walk follows, model space's insert and 63 blocks
+// below it, is drawn to its one line; a drawing nested one level deeper, or
+// a hundred, is refused naming the block model space inserts.
+TEST_P(NestedDrawing, TheDeepestNestingIsDrawnAndDeeperIsRefusedByName) {
+  AnswerNew(QStringLiteral("SUPER"));
+  Start();
+  ASSERT_TRUE(W().CurrentProject());
+  for (const int depth : {100, 64}) {
+    const QString file = ProjectFile(("nested_" + std::to_string(depth) + "x1.dxf").c_str());
+    SCOPED_TRACE(file.toStdString());
+    presenter_.AnswerFile(file);
+    {
+      const hvtest::HangGuard guard("attaching " + file.toStdString(), 30s);
+      Click("ID_AttachCADFile");
+    }
+    const std::string cause = "the block \"L" + std::to_string(depth) + "\" holds blocks nested more than 64 levels deep";
+    EXPECT_EQ(Status(), Said(file, cause.c_str()));
+    EXPECT_EQ(W().CurrentProject()->Extras()->Count(), 0);
+    EXPECT_FALSE(W().ToolEnabled(QStringLiteral("ID_DettachCADFile")));
+  }
+  presenter_.AnswerFile(ProjectFile("nested_63x1.dxf"));
+  {
+    const hvtest::HangGuard guard("attaching nested_63x1.dxf", 30s);
+    Click("ID_AttachCADFile");
+  }
+  EXPECT_EQ(W().CurrentProject()->Extras()->Count(), 1) << Status().toStdString();
+  const QImage shown = DesignPicture("nested_63x1.dxf");
+  // The line from (0, 0) to (1, 1) of block L0, inserted 64 levels down:
+  // ink on it, at its middle.
+  hv::cad::ViewWidget& view = *W().Children().design->vdDesign();
+  const hv::cad::Vec2 middle = view.GetView().WorldToPixel().Apply({0.5, 0.5, 0});
+  EXPECT_TRUE(InkNear(shown, QPoint(int(middle.x), int(middle.y)), Qt::black))
+      << middle.x << ", " << middle.y;
+  hvtest::PictureNeeds needs;
+  needs.colours = {Qt::black};
+  EXPECT_TRUE(hvtest::SavePicture(
+      shown, QStringLiteral("nested_drawing_63_deep_%1.png").arg(modal_.Real() ? "real" : "scripted"), needs));
   CheckClean();
 }
 

@@ -268,10 +268,12 @@ class ProjectAfterProject : public EndToEndDriver,
     timer->start(0);
   }
 
-  // Whether closing the open project asks to save it.
+  // Whether closing the open project asks to save it: entries a search did
+  // not take are a change too.
   bool Unsaved() {
     const auto batch = W().CurrentBatch();
-    return W().CurrentProject() && (W().CurrentProject()->Changed() || (batch && batch->Changed()));
+    return W().CurrentProject() && (W().CurrentProject()->Changed() || (batch && batch->Changed()) ||
+                                    W().Session().SearchEntries());
   }
 
   // The first project made and ended.

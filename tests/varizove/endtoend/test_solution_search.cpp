@@ -388,9 +388,10 @@ class EarlierSearch {
 // eight combinations), run again from its assistant and cancelled at the
 // first progress: its solutions stay listed, nothing red is said, the
 // project is not changed and a save keeps them. Its spacings then changed
-// in the assistant, searched and cancelled again: the change never reached
-// the search, which lists its solutions as before, Close asks nothing and
-// the file keeps every byte.
+// in the assistant (the run asks first, for a search that completes
+// replaces the solutions), searched and cancelled again: the change never
+// reached the search, which lists its solutions as before; the entries are
+// held, so Close asks, and answered No the file keeps every byte.
 TEST_P(EndToEnd, ACancelledRunOfASavedSearchKeepsItsSolutionsThroughSave) {
   const QString file = ProjectFile("earlier.lpf");
   const EarlierSearch earlier(file);
@@ -409,8 +410,10 @@ TEST_P(EndToEnd, ACancelledRunOfASavedSearchKeepsItsSolutionsThroughSave) {
     modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&, maxSpacing](QDialog& d) {
                     auto& f = static_cast<frmSolutionsAssistant&>(d);
                     d.show();
-                    if (maxSpacing)
+                    if (maxSpacing) {
                       Write(d.findChild<hv::widgets::NumberField*>(QStringLiteral("txtMaxSpacing")), maxSpacing);
+                      presenter_.AnswerMessage(hv::widgets::MessageAnswer::Yes);
+                    }
                     CancelWhenShown(W());
                     f.cmdCalculate_Click();
                     // Entries the assistant refused leave it open.
@@ -450,7 +453,11 @@ TEST_P(EndToEnd, ACancelledRunOfASavedSearchKeepsItsSolutionsThroughSave) {
   // Spacings up to 128.6, cancelled: the search never had them.
   runAndCancel("128.6");
   unchanged();
-  Click("ID_CloseProject");  // no question
+  ASSERT_TRUE(w.Session().SearchEntries());
+  EXPECT_EQ(*w.Session().SearchEntries()->Spacings()->Max(), 128.6f);
+  presenter_.AnswerMessage(hv::widgets::MessageAnswer::No);
+  Click("ID_CloseProject");
+  EXPECT_EQ(presenter_.Last<hv::widgets::MessageRequest>().text, mdlGlobal::UIText(1781));
   EXPECT_EQ(presenter_.Pending(), 0u);
   EXPECT_FALSE(w.CurrentProject());
   EXPECT_EQ(hvtest::ReadBytes(file.toStdString()), saved);

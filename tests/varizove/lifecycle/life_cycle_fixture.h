@@ -61,6 +61,8 @@ class RoadEvents : public hv::IProjectEvent_ {
     if (onEvent) onEvent(QStringLiteral("StandardGridDescription"));
     return {};
   }
+  // The project whose events these answer.
+  std::shared_ptr<hv::Project> Project() const { return project_.lock(); }
   int generated = 0;
   int descriptions = 0;
   std::function<void(const QString&)> onEvent;
@@ -191,11 +193,19 @@ class RecordingHost : public varizove::LifeCycleHost {
     Note("SelectNode(" + B(activateForm) + ", " + node + ")");
   }
   // The rows the list shows: none while the search is out of date.
+  bool SaveWithSearchEntries(const std::function<bool()>& save) override { return save(); }
   hv::Status FillAll(const std::shared_ptr<hv::StandardBatch>& batch) override {
     const auto solutions = batch->Solutions();
     solutionsShown = solutions.ok() ? (*solutions)->Count() : 0;
     Note(QStringLiteral("FillAll(%1)").arg(solutionsShown));
     return {};
+  }
+  // A list made before it is shown: none made here (FillAll fills it), or
+  // the user's Cancel of its making.
+  hv::Result<std::shared_ptr<varizove::SolutionsList>> MakeList(const std::shared_ptr<hv::StandardBatch>&) override {
+    ++listsMade;
+    if (cancelList) return hv::Code::E_ABORT;
+    return std::shared_ptr<varizove::SolutionsList>();
   }
   std::int32_t ActiveSolutionIndex() const override { return activeSolution; }
   QString PathOfProjects() const override { return projects; }
@@ -224,6 +234,8 @@ class RecordingHost : public varizove::LifeCycleHost {
   bool treeFilled = false;
   QStringList checked;
   std::int32_t solutionsShown = -1;
+  int listsMade = 0;
+  bool cancelList = false;
   std::int32_t activeSolution = 0;
   int decimalPlacesLoaded = 0;
   QStringList recents;
@@ -233,6 +245,8 @@ class RecordingHost : public varizove::LifeCycleHost {
   // Told of each call of the life cycle as it comes (the drawing's too, and
   // the events of the projects installed from now on).
   std::function<void(const QString&)> onCall;
+  // Entries held for the session's search, as a search that did not take them leaves them.
+  void HoldSearchEntries(std::shared_ptr<hv::StandardBatch> entries) { session_->SearchEntries(std::move(entries)); }
 
  private:
   mutable std::unique_ptr<mdlGlobal::ProjectSession> session_ = std::make_unique<mdlGlobal::ProjectSession>();

@@ -297,10 +297,11 @@ TEST_F(Drawings, ARefusedDrawingIsSaidUnreadInEveryLanguage) {
   ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
 }
 
-// Drawings from others whose blocks would never end, or would cost more to
-// draw than any site plan: refused at once with the file and the cause when
-// attached (the view keeps what it had) and when a project that names them
-// is opened (the project opens without them).
+// Drawings from others whose blocks would never end, would cost more to
+// draw than any site plan, or nest deeper than a walk follows: refused at
+// once with the file and the cause when attached (the view keeps what it
+// had) and when a project that names them is opened (the project opens
+// without them).
 TEST_F(Drawings, ANestedDrawingIsRefusedWithItsCauseAtAttachAndAtOpen) {
   const hvtest::Outcome made = hvtest::Shell("/usr/bin/python3 '" HV_TEST_DATA "/dxf/make_nested.py' '" +
                                              folder.Path().string() + "' 2>&1");
@@ -310,6 +311,7 @@ TEST_F(Drawings, ANestedDrawingIsRefusedWithItsCauseAtAttachAndAtOpen) {
        "the drawing would draw more than 8 million elements (a block counts as often as it is "
        "inserted), more than a site plan holds"},
       {File("self_10.dxf"), "the block \"SELF\" inserts itself, directly or through other blocks"},
+      {File("nested_100x1.dxf"), "the block \"L100\" holds blocks nested more than 64 levels deep"},
   };
   for (const auto& [file, cause] : cases) {
     SCOPED_TRACE(file.toStdString());

@@ -121,14 +121,15 @@ TEST_F(OneSession, ThroughEveryCloseAndReplacementTheWindowAnswersTheProjectItsS
          cycle.NewOrOpenProject(true);
        },
        {Held::Previous, Held::Next}},
-      // The empty project the file was to be read into goes with the failure.
+      // The project the file was to be read into never replaces the open
+      // one: the failure closes the open one.
       {"Open a missing file",
        MessageAnswer::No,
        [&] {
          ChooseFile(missingFile);
          cycle.NewOrOpenProject(true);
        },
-       {Held::Previous, Held::Next, Held::None}},
+       {Held::Previous, Held::None}},
       {"New/Open dialog cancelled",
        MessageAnswer::No,
        [this] {
@@ -159,23 +160,31 @@ TEST_F(OneSession, ThroughEveryCloseAndReplacementTheWindowAnswersTheProjectItsS
   }
 }
 
-// Loading a standard road raises its events: each is answered while the
-// session already holds the road being read, never the project before it.
-TEST_F(OneSession, TheEventsOfAProjectBeingReadAreAnsweredForTheSessionThatHoldsIt) {
+// Loading a standard road raises its events: each is answered for the road
+// being read, never the project before it, which the session holds until the
+// reading is through (a cancelled reading leaves it open); then the session
+// holds the road whose events were answered.
+TEST_F(OneSession, TheEventsOfAProjectBeingReadAreAnsweredForTheProjectRead) {
   const QString roadFile = Saved(Road(), "road.lpf");
   New(QStringLiteral("SUPER"));
   Watch(Project());
   int loadEvents = 0;
+  std::weak_ptr<hv::Project> answered;
   host.onCall = [&](const QString& moment) {
     Observe(moment);
     if (moment == "StandardGridDescription" || moment == "ValidateAfterGenerate") {
       ++loadEvents;
-      EXPECT_EQ(sequence_.back(), Held::Next) << moment.toStdString();
+      const std::shared_ptr<hv::Project> read = host.events->Project();
+      ASSERT_NE(read, nullptr) << moment.toStdString();
+      EXPECT_NE(read, previous_.lock()) << moment.toStdString();
+      EXPECT_EQ(sequence_.back(), Held::Previous) << moment.toStdString();
+      answered = read;
     }
   };
   cycle.OpenProjectFile(roadFile);
   StopWatching();
   EXPECT_GT(loadEvents, 0);
+  EXPECT_EQ(Project(), answered.lock());
   EXPECT_EQ(Names(sequence_), Names({Held::Previous, Held::Next}));
 }
 

@@ -240,6 +240,24 @@ TEST_F(OpenAndCreate, ASearchFileFillsTheSolutionsListInFront) {
   EXPECT_EQ(LastMessage(), std::make_pair(QString(), int(mdlGlobal::kClear)));
 }
 
+// A Cancel while a search's list is made leaves the open project as it was:
+// the list is made before the project read replaces it.
+TEST_F(OpenAndCreate, ACancelWhileTheListIsMadeKeepsTheOpenProject) {
+  cycle.OpenProjectFile(Saved(SearchProject({30, 35}), "search.lpf"));
+  const auto before = Project();
+  ASSERT_NE(before, nullptr);
+  const QString caption = host.caption;
+  EXPECT_EQ(host.listsMade, 1);
+  host.cancelList = true;
+  host.log.clear();
+  cycle.OpenProjectFile(Saved(SearchProject({40}), "other.lpf"));
+  EXPECT_EQ(host.listsMade, 2);
+  EXPECT_EQ(Project(), before);
+  EXPECT_EQ(host.caption, caption);
+  EXPECT_EQ(host.solutionsShown, 2);
+  EXPECT_TRUE(host.log.filter(QRegularExpression("^(FillAll|ModeDesign|UpdateProject|Reset)")).isEmpty()) << host.log.join(", ").toStdString();
+}
+
 TEST_F(OpenAndCreate, NewProjectsOfEachKind) {
   struct Case {
     QString key;

@@ -64,6 +64,19 @@ TEST_F(SaveAndClose, AChangeOfTheSearchAloneAsks) {
   EXPECT_EQ(presenter.Last<MessageRequest>().text, Text(1781));
 }
 
+// Entries given to the search that it did not take are a change of their own.
+TEST_F(SaveAndClose, EntriesHeldForTheSearchAsk) {
+  New(QStringLiteral("SFCEN2004"));
+  const auto entries = cycle.masterBatch()->CloneWithoutSolutions_();
+  ASSERT_TRUE(entries);
+  ASSERT_TRUE((*entries)->Spacings()->Set(20, 40, 5).ok());
+  host.HoldSearchEntries(*entries);
+  ASSERT_FALSE(cycle.masterBatch()->Changed());
+  presenter.AnswerMessage(MessageAnswer::Cancel);
+  EXPECT_FALSE(cycle.AskSaveChanges());
+  EXPECT_EQ(presenter.Last<MessageRequest>().text, Text(1781));
+}
+
 TEST_F(SaveAndClose, ThePromptAnswers) {
   struct Case {
     const char* what;

@@ -103,6 +103,10 @@ class RecordingHost : public varizove::SearchAssistantHost, private hv::IStandar
     session.Batch(batch);
     return session;
   }
+  void SearchEntries(std::shared_ptr<hv::StandardBatch> entries) override {
+    (void)Session();
+    session.SearchEntries(std::move(entries));
+  }
   QDialog* SearchAssistant() const override { return assistant.data(); }
   void SearchAssistant(QDialog* form) override { assistant = form; }
   QString ProjectFilename() const override { return projectFile; }

@@ -2,6 +2,7 @@
 // buttons its first activation presses, the luminaires tab with the browser's
 // questions, the tabs, the view menu, the BS plug-in probe and pictures.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -351,6 +353,36 @@ TEST_F(Window, PicturesOfTheThreeTabs) {
   }
   EXPECT_FALSE(f.pnlHS->isHidden());
   EXPECT_TRUE(f.Row(varizove::Quantity::SR).value->isHidden());
+}
+
+// In every language each tab keeps an access key of its own, and Alt with
+// it shows the tab.
+TEST_F(Window, EachTabHasItsOwnAccessKeyInEveryLanguage) {
+  for (const char* language : {"UK", "DE", "HU", "Fr", "IT", "PT", "SP"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(mdlGlobal::CreateUILanguage(QString::fromLatin1(language), HV_BIN_DIR).ok());
+    delete form.data();
+    AssistantWindow& f = Load(SmallBatch(hv::hvCEN2004Standard));
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.form));
+    QString letters;
+    for (int tab = 0; tab < 3; ++tab) {
+      const QString caption = f.tabAssistant->tabText(tab);
+      const qsizetype amp = caption.indexOf(QLatin1Char('&'));
+      ASSERT_TRUE(amp >= 0 && amp + 1 < caption.size() && caption[amp + 1].isLetter())
+          << caption.toStdString() << " has no access key";
+      const QChar letter = caption[amp + 1].toLower();
+      EXPECT_FALSE(letters.contains(letter)) << caption.toStdString() << " shares its key";
+      letters += letter;
+    }
+    for (int tab : {2, 0, 1}) {
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f.form,
+                      QKeySequence(QString(letters[tab]))[0].key(), Qt::AltModifier);
+      QApplication::processEvents();
+      EXPECT_EQ(f.tabAssistant->currentIndex(), tab) << "Alt+" << QString(letters[tab]).toStdString();
+    }
+  }
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage(QStringLiteral("UK"), HV_BIN_DIR).ok());
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <variant>
+#include <vector>
 
 #include "engine/core/stream.h"
 #include "engine/core/variant.h"
@@ -143,11 +145,13 @@ TEST_F(SearchRun, ACie140SearchWithoutASolutionSaysSo) {
 }
 
 // The user's own Cancel is no error: the search is as it was before the
-// run, the entries written for it included (the four solutions, current,
-// listed and printable, the spacings to 40), the progress window goes and
-// nothing red is said.
+// run (the four solutions, current, listed and printable, the spacings to
+// 40), the entries written for it are held beside it, the progress window
+// goes and nothing red is said.
 TEST_F(SearchRun, CancelInTheProgressWindowLeavesTheSearchAsItWasAndSaysNoError) {
   hvtest::ScriptedModalRun run;
+  ScriptedPresenter presenter;
+  presenter.AnswerMessage(hv::widgets::MessageAnswer::Yes);  // search, replacing the four
   host.batch = SmallBatch(hv::hvCEN2004Standard);
   ASSERT_TRUE(host.batch->Calculate().ok());
   ASSERT_EQ((*host.batch->Solutions())->Count() + host.batch->Solutions_()->Count(), 4);
@@ -174,6 +178,9 @@ TEST_F(SearchRun, CancelInTheProgressWindowLeavesTheSearchAsItWasAndSaysNoError)
   EXPECT_FALSE(host.batch->Changed());
   EXPECT_EQ(*host.batch->Spacings()->Max(), 40.0f);
   EXPECT_EQ(Bytes(*host.batch), before);
+  ASSERT_TRUE(host.session.SearchEntries());
+  EXPECT_EQ(*host.session.SearchEntries()->Spacings()->Max(), 50.0f);
+  EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, mdlGlobal::UIText(9881).arg(4));
   delete frmSolutionsAssistant::Loaded(host);
 }
 
@@ -215,6 +222,7 @@ TEST_F(SearchRun, AFailedSearchNamesTheFileItCouldNotReadAndChangesNothing) {
     };
     hvtest::ScriptedModalRun run;
     ScriptedPresenter presenter;
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Yes);  // search, replacing the solutions
     presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
     OpenWith(host, run, {[&](QDialog& d) {
                            ASSERT_TRUE(Form(d).txtMaxSpacing->SetText(QStringLiteral("50")).ok());
@@ -228,6 +236,8 @@ TEST_F(SearchRun, AFailedSearchNamesTheFileItCouldNotReadAndChangesNothing) {
     EXPECT_FALSE(host.batch->Recalculate());
     EXPECT_EQ(*host.batch->Spacings()->Max(), 40.0f);
     EXPECT_EQ(Bytes(*host.batch), before);
+    ASSERT_TRUE(host.session.SearchEntries());
+    EXPECT_EQ(*host.session.SearchEntries()->Spacings()->Max(), 50.0f);
     delete frmSolutionsAssistant::Loaded(host);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -457,17 +467,23 @@ TEST_F(SearchRun, SaveAndSaveAsKeepTheEntriesOnlyOnceTheFileIsWritten) {
     host.log.clear();
     host.saveAnswer = answer;
     hv::testing::ScriptedPresenter presenter;  // the failure beeps
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Yes);  // the four solutions may go
     f->cmdSaveAs_Click();
     EXPECT_EQ(host.log, QStringList({"SaveProjectAs ''"}));
     EXPECT_EQ(seen, 12.0f);
     EXPECT_FALSE(host.batch->Recalculate());
     EXPECT_FALSE(host.batch->Changed());
     EXPECT_EQ(Bytes(*host.batch), before);
+    EXPECT_FALSE(host.session.SearchEntries());
   }
   // Written: the file holds no solution, and the list shows none.
   host.log.clear();
   host.saveAnswer = hv::Status();
-  f->cmdSaveAs_Click();
+  {
+    hv::testing::ScriptedPresenter presenter;
+    presenter.AnswerMessage(hv::widgets::MessageAnswer::Yes);
+    f->cmdSaveAs_Click();
+  }
   EXPECT_EQ(host.log, QStringList({"SaveProjectAs ''", "FillAll 0", "ShowBatchStatistics 6"}));
   EXPECT_FALSE(host.tools.at(QStringLiteral("ID_Print")));
   EXPECT_EQ(*host.batch->Heights()->Max(), 12.0f);
@@ -482,6 +498,74 @@ TEST_F(SearchRun, SaveAndSaveAsKeepTheEntriesOnlyOnceTheFileIsWritten) {
   f->cmdSave_Click();
   EXPECT_EQ(host.log.size(), logged);
   EXPECT_FALSE(f->isHidden());
+}
+
+// Entries whose lists changed would drop the four solutions stored: Save
+// and Calculate ask first, naming them, and each answer does what it says.
+TEST_F(SearchRun, ChangedListsAskBeforeTheStoredSolutionsGo) {
+  using hv::widgets::MessageAnswer;
+  struct Case {
+    const char* name;
+    bool calculate;
+    MessageAnswer answer;
+    bool saved;       // the save was made
+    float savedMax;   // the largest height the save saw
+    float heldMax;    // the largest height the search holds afterwards
+    std::int64_t solutionsSaved;  // what a save of the search writes afterwards
+  };
+  const Case cases[] = {
+      {"Save, Yes: saved without solutions", false, MessageAnswer::Yes, true, 12, 12, 0},
+      {"Save, No: the search saved as it was", false, MessageAnswer::No, true, 10, 10, 4},
+      {"Save, Cancel: nothing saved", false, MessageAnswer::Cancel, false, 0, 10, 4},
+      {"Calculate, Yes: searched anew", true, MessageAnswer::Yes, false, 0, 12, 6},
+      {"Calculate, No: the search as it was", true, MessageAnswer::No, false, 0, 10, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.batch = SmallBatch(hv::hvCEN2004Standard);
+    ASSERT_TRUE(host.batch->Calculate().ok());
+    const std::vector<std::uint8_t> before = Bytes(*host.batch);
+    host.log.clear();
+    float seen = 0;
+    host.onSave = [&](const hv::StandardBatch& b) { seen = *b.Heights()->Max(); };
+    hvtest::ScriptedModalRun run;
+    ScriptedPresenter presenter;
+    presenter.AnswerMessage(c.answer);
+    bool shownAfter = false;
+    OpenWith(host, run, {[&](QDialog& d) {
+                           ASSERT_TRUE(Form(d).txtMaxHeight->SetText(QStringLiteral("12")).ok());
+                           if (c.calculate) {
+                             Form(d)->cmdCalculate_Click();
+                           } else {
+                             Form(d)->cmdSave_Click();
+                           }
+                           shownAfter = d.isVisible();
+                           if (shownAfter) Form(d)->cmdCancel_Click();
+                         }});
+    // The one question (a save not written beeps after it).
+    std::vector<QString> asked;
+    for (const auto& request : presenter.Requests())
+      if (const auto* message = std::get_if<hv::widgets::MessageRequest>(&request)) asked.push_back(message->text);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], mdlGlobal::UIText(c.calculate ? 9881 : 9880).arg(4));
+    EXPECT_TRUE(asked[0].contains(QStringLiteral(" 4 "))) << asked[0].toStdString();
+    EXPECT_EQ(host.log.contains(QStringLiteral("SaveProject")), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(seen, c.savedMax);
+    }
+    EXPECT_EQ(host.log.contains(QStringLiteral("ShowProgressWindow")), c.calculate && c.answer == MessageAnswer::Yes);
+    // Only a search that found solutions takes the assistant away.
+    EXPECT_EQ(shownAfter, !(c.calculate && c.answer == MessageAnswer::Yes));
+    EXPECT_EQ(*host.batch->Heights()->Max(), c.heldMax);
+    EXPECT_EQ(host.batch->CountSolutionsSaved_(), c.solutionsSaved);
+    if (c.heldMax == 10) {
+      EXPECT_EQ(Bytes(*host.batch), before);
+    }
+    // Nothing is held beside the search once the assistant has gone.
+    EXPECT_FALSE(host.session.SearchEntries());
+    delete frmSolutionsAssistant::Loaded(host);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 }  // namespace

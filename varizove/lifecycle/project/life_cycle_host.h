@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -34,6 +35,7 @@ class StandardBatch;
 namespace varizove {
 
 class ProjectAssistants;
+struct SolutionsList;
 
 // The CAD link's members the life cycle calls, and the drawing document's
 // file operations.
@@ -113,9 +115,26 @@ class LifeCycleHost {
   virtual QString FindNode(const QString& key) = 0;
   virtual void SelectNode(bool activateForm, const QString& node) = 0;
 
+  // Runs `save` (a save of the project) with the entries the session holds
+  // for its search taken into the search, after asking when they would drop
+  // solutions it stores; the answer of `save`, or false when the user
+  // declined the save.
+  virtual bool SaveWithSearchEntries(const std::function<bool()>& save) = 0;
+
   // The solutions list: filled from a batch (an engine refusal is answered),
   // and the solution index kept in the active row's index column.
   [[nodiscard]] virtual hv::Status FillAll(const std::shared_ptr<hv::StandardBatch>& batch) = 0;
+  // The list of a batch made before it is shown, apart from the list shown
+  // (E_ABORT when the user cancelled it; an engine refusal is told by
+  // FillMade), and its showing: a host that makes a list as it fills it
+  // makes none ahead.
+  virtual hv::Result<std::shared_ptr<SolutionsList>> MakeList(const std::shared_ptr<hv::StandardBatch>& /*batch*/) {
+    return std::shared_ptr<SolutionsList>();
+  }
+  [[nodiscard]] virtual hv::Status FillMade(const std::shared_ptr<hv::StandardBatch>& batch,
+                                            std::shared_ptr<SolutionsList> /*made*/) {
+    return FillAll(batch);
+  }
   virtual std::int32_t ActiveSolutionIndex() const = 0;
 
   // Settings services.

@@ -4,12 +4,16 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "engine/hvcompute.h"
 #include "platform/cad/dxf.h"
+#include "platform/jobs/job.h"
+#include "platform/widgets/job_window.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/lifecycle/project/project_assistants.h"
 #include "varizove/lifecycle/project/life_cycle_host.h"
@@ -57,6 +61,45 @@ constexpr std::int32_t kDraftTitle = 8009;
 constexpr std::int32_t kProjectNotFound = 6102;
 constexpr std::int32_t kInvalidProject = 6104;
 
+// The file's reading: "Loading project in progress...", the megabytes read, Cancel.
+constexpr std::int32_t kReadCount = 9844;
+constexpr std::int32_t kCancel = 61;
+// A reading that ends within this time shows no window.
+constexpr int kQuietReadMs = 100;
+
+// Reads `fileName` into `project`, made for it, on a job of its own, so that
+// the window answers while a large search is read: the window's thread
+// meanwhile touches no engine object and shows the reading's window, which
+// appears for a reading that lasts. E_ABORT when the user cancelled it.
+// Where no thread can be had, the file is read here.
+hv::Status ReadProject(hv::Project& project, const QString& fileName) {
+  const hv::Text name(fileName.toStdU16String());
+  const auto megabytes = [](std::uint64_t bytes) {
+    return static_cast<std::int64_t>((bytes + (1u << 20) - 1) >> 20);
+  };
+  hv::widgets::JobWindowTexts texts;
+  texts.objectName = QStringLiteral("frmOpenProgress");
+  texts.title = mdlGlobal::UIText(kLoading);
+  texts.count = mdlGlobal::UIText(kReadCount, QStringLiteral("%1 of %2 MB read"));
+  texts.cancel = mdlGlobal::UIText(kCancel, QStringLiteral("Cancel"));
+  texts.showAfterMs = kQuietReadMs;
+  std::optional<hv::Status> read;
+  const hv::widgets::JobOutcome outcome = hv::widgets::RunJobWithWindow(
+      texts, megabytes(static_cast<std::uint64_t>(std::max<qint64>(QFileInfo(fileName).size(), 0))),
+      [&](hv::jobs::JobContext& context) {
+        read = hv::Status(hv::Code::E_OUTOFMEMORY);  // until the reading says otherwise
+        read = project.Load(hv::hvCompoundProjectFileFormat, name, [&](std::uint64_t done, std::uint64_t total) {
+          context.Report(megabytes(done), megabytes(total));
+          return !context.StopRequested();
+        });
+        return !context.StopRequested();
+      });
+  if (outcome.state == hv::jobs::JobState::Stopped) return hv::Code::E_ABORT;
+  if (!read && outcome.state == hv::jobs::JobState::Failed)
+    read = project.Load(hv::hvCompoundProjectFileFormat, name);
+  return read.value_or(hv::Status(hv::Code::E_UNEXPECTED));
+}
+
 const ProjectType* FindProjectType(const QString& key) {
   for (const ProjectType& type : kProjectTypes)
     if (key == QLatin1String(type.key.data(), static_cast<qsizetype>(type.key.size()))) return &type;
@@ -72,10 +115,13 @@ ProjectLifeCycle::~ProjectLifeCycle() = default;
 std::shared_ptr<hv::Project> ProjectLifeCycle::masterProject() const { return host_.Session().Project(); }
 std::shared_ptr<hv::StandardBatch> ProjectLifeCycle::masterBatch() const { return host_.Session().Batch(); }
 
-void ProjectLifeCycle::InstallProject(std::shared_ptr<hv::Project> project) {
+std::unique_ptr<mdlGlobal::ProjectSession> ProjectLifeCycle::SessionOf(std::shared_ptr<hv::Project> project) {
   auto events = project ? host_.ProjectEvents(project) : nullptr;
-  host_.ReplaceSession(
-      std::make_unique<mdlGlobal::ProjectSession>(std::move(project), nullptr, std::move(events)));
+  return std::make_unique<mdlGlobal::ProjectSession>(std::move(project), nullptr, std::move(events));
+}
+
+void ProjectLifeCycle::InstallProject(std::shared_ptr<hv::Project> project) {
+  host_.ReplaceSession(SessionOf(std::move(project)));
 }
 
 void ProjectLifeCycle::InstallBatch(std::shared_ptr<hv::StandardBatch> batch) {
@@ -207,12 +253,26 @@ void ProjectLifeCycle::CreateProject(const QString& key) {
 }
 
 void ProjectLifeCycle::OpenFile(const QString& fileName) {
+  // The file is read into a project of its own, whose session answers its
+  // events while it loads; the open project stays until the reading is
+  // through, so that a cancelled open leaves everything as it was.
+  const auto project = hv::Project::Create();
+  std::unique_ptr<mdlGlobal::ProjectSession> session = SessionOf(project);
+  const hv::Status read = ReadProject(*project, fileName);
+  if (read == hv::Code::E_ABORT) return;
+  ThrowIfFailed(read);
+  // A search's list is made before the project replaces the open one too,
+  // so that its Cancel also leaves everything as it was. A draft standard,
+  // whose type may change once it is open, has its list made as it is shown.
+  std::shared_ptr<SolutionsList> list;
+  if (project->HasABatch() && !(project->IsAStandard() && StandardOf(*project)->Type() == hv::hvCENStandard)) {
+    hv::Result<std::shared_ptr<SolutionsList>> made = host_.MakeList(BatchOf(*project));
+    if (made.status() == hv::Code::E_ABORT) return;
+    if (made) list = std::move(*made);
+  }
   LifeCycleDrawing& drawing = host_.Drawing();
   drawing.Reset();
-  // The old project goes before the new one is read.
-  const auto project = hv::Project::Create();
-  InstallProject(project);
-  ThrowIfFailed(project->Load(hv::hvCompoundProjectFileFormat, hv::Text(fileName.toStdU16String())));
+  host_.ReplaceSession(std::move(session));
 
   if (project->IsAStandard()) {
     const auto standard = StandardOf(*project);
@@ -229,7 +289,7 @@ void ProjectLifeCycle::OpenFile(const QString& fileName) {
   if (project->HasABatch()) {
     batch = BatchOf(*project);
     InstallBatch(batch);
-    ThrowIfFailed(host_.FillAll(batch));
+    ThrowIfFailed(host_.FillMade(batch, std::move(list)));
   }
   host_.ModeDesign(true, true);
   mdlGlobal::ShowMessage(mdlGlobal::UIText(kLoading), mdlGlobal::kProgress);

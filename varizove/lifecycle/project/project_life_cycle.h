@@ -30,6 +30,10 @@ class Project;
 class StandardBatch;
 }  // namespace hv
 
+namespace mdlGlobal {
+class ProjectSession;
+}
+
 namespace varizove {
 
 class LifeCycleHost;
@@ -63,6 +67,8 @@ class ProjectLifeCycle {
   // --- Saving and closing ----------------------------------------------------------------
   // Saves into the project's file; a project never saved goes to SaveProjectAs
   // with no proposal. A failure is shown in the status bar as an error: false.
+  // Both saves take the entries held for the search with them, as the host
+  // has it (LifeCycleHost::SaveWithSearchEntries).
   bool SaveProject();
   // The save dialog, on `proposed` or, without a proposal, in the projects
   // folder; true when the project was written. Cancel is silent.
@@ -110,6 +116,8 @@ class ProjectLifeCycle {
   // A session of `project` (with the window's answers to its events, or of
   // no project) replaces the open one.
   void InstallProject(std::shared_ptr<hv::Project> project);
+  // A session of `project` with the window's answers to its events, not yet installed.
+  std::unique_ptr<mdlGlobal::ProjectSession> SessionOf(std::shared_ptr<hv::Project> project);
   void InstallBatch(std::shared_ptr<hv::StandardBatch> batch);
   void SetCaption(const QString& text);
   QString FileCaption() const;
@@ -130,6 +138,9 @@ class ProjectLifeCycle {
   // The projects folder of the settings while the user can read it, else a
   // folder that exists, for this session, with a word in the status bar.
   QString ProjectsFolder();
+  // The two saves of the project as the session holds it.
+  bool SaveToItsFile();
+  bool SaveToChosenFile(const QString& proposed);
   // Runs `save` for `file`; a damaged file there may be replaced (the user is
   // asked). Reports the failure (a refusal by size with `fileBytes`, which
   // `save` sets), or where the damaged file went; true on success.

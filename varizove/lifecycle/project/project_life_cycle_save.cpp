@@ -67,7 +67,7 @@ constexpr std::int32_t kCadFileNotRead = 9870;
 constexpr std::int32_t kSavedCount = 9800;
 constexpr std::int32_t kCancel = 61;
 // A save that ends within this time shows no window.
-constexpr int kQuietSaveMs = 250;
+constexpr int kQuietSaveMs = 100;
 
 // The project written to `name` (none: its own file) on a job of its own,
 // so that the window answers while a large search is written: the job makes
@@ -220,10 +220,19 @@ QString DrawingFailureText(const QString& file, const hv::cad::DxfImport& read) 
 }
 
 bool ProjectLifeCycle::SaveProject() {
+  return host_.SaveWithSearchEntries([this] { return SaveToItsFile(); });
+}
+
+bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
+  return host_.SaveWithSearchEntries([this, &proposed] { return SaveToChosenFile(proposed); });
+}
+
+bool ProjectLifeCycle::SaveToItsFile() {
   const auto project = masterProject();
   if (!project) return false;
   const hv::Text name = project->Filename();
-  if (!name || name->empty()) return SaveProjectAs(QString());
+  // Already inside the search entries' hand-over: the chosen file takes them too.
+  if (!name || name->empty()) return SaveToChosenFile(QString());
   std::uint64_t fileBytes = 0;
   return SaveReplacingDamaged(
       QString::fromStdU16String(*name), [&] { return WriteProject(*project, {}, fileBytes); }, fileBytes);
@@ -248,7 +257,7 @@ bool ProjectLifeCycle::SaveReplacingDamaged(const QString& file, const std::func
   return true;
 }
 
-bool ProjectLifeCycle::SaveProjectAs(const QString& proposed) {
+bool ProjectLifeCycle::SaveToChosenFile(const QString& proposed) {
   const auto project = masterProject();
   if (!project) return false;
   hv::widgets::FileRequest request;
@@ -276,7 +285,8 @@ bool ProjectLifeCycle::AskSaveChanges() {
   const auto project = masterProject();
   if (!project) return true;
   const auto batch = masterBatch();
-  const bool changed = (batch && batch->Changed()) || project->Changed();
+  // Entries given to the search that it does not hold are a change too.
+  const bool changed = (batch && batch->Changed()) || project->Changed() || host_.Session().SearchEntries();
   if (!changed) return true;
   switch (hv::widgets::ShowMessage(mdlGlobal::UIText(kSaveQuestion), BrandName(),
                                    hv::widgets::MessageButtons::YesNoCancel, hv::widgets::MessageIcon::None)) {
