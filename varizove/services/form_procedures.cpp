@@ -1,6 +1,7 @@
 #include "varizove/services/form_procedures.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -117,9 +118,12 @@ void KeepInside(QWidget& form) {
 // Keeps its window inside the work area while the window system frames it:
 // from its show until it is first seen in the frame the window manager put
 // round it (which comes before the window is first exposed, and may leave
-// its place as it was), never while the user moves it later. Without a
-// window manager nothing frames a window, and nothing but the program moves
-// it: it is kept inside all along.
+// its place as it was), never while the user moves it later. A window
+// exposed with no frame at all has nothing that frames it the way the
+// toolkit learns of (no window manager, or one that moves a window by its
+// borders without saying so; a reparenting manager frames a window before
+// it maps it): it is kept inside for a short while after it
+// shows, and from then on its moves are the person's.
 class InsideOnShow : public QObject {
  public:
   explicit InsideOnShow(QWidget* form) : QObject(form) { setObjectName(QLatin1String(kName)); }
@@ -128,14 +132,20 @@ class InsideOnShow : public QObject {
     auto* form = static_cast<QWidget*>(parent());
     if (watched == form && event->type() == QEvent::Show) {
       framing_ = true;
+      unframed_ = false;
+      shown_.start();
       if (QWindow* handle = form->windowHandle()) {
         handle->removeEventFilter(this);
         handle->installEventFilter(this);
       }
     }
+    if (watched != form && event->type() == QEvent::Expose && framing_ && static_cast<QWindow*>(watched)->isExposed() &&
+        !IsWholeFrame(ShownFrame(*form)))
+      unframed_ = true;
+    if (framing_ && unframed_ && shown_.elapsed() >= kUnframedMs) framing_ = false;
     const bool mayBeFramed = watched == form ? event->type() == QEvent::Show || event->type() == QEvent::Move ||
-                                              event->type() == QEvent::Resize
-                                        : event->type() == QEvent::Expose;
+                                                   event->type() == QEvent::Resize
+                                             : event->type() == QEvent::Expose;
     if (framing_ && mayBeFramed)
       QTimer::singleShot(0, this, [this, form] {
         if (!framing_) return;
@@ -146,7 +156,10 @@ class InsideOnShow : public QObject {
   }
 
  private:
+  static constexpr qint64 kUnframedMs = 1000;
   bool framing_ = false;
+  bool unframed_ = false;
+  QElapsedTimer shown_;
 };
 
 // Places its window once more when it first shows: only then have the
