@@ -230,10 +230,8 @@ class HandBack : public QObject {
   }
 };
 
-// The width of a help page that reads at ease, and the narrowest that still
-// reads (a column of text, the tables' words wrapped).
-constexpr int kHelpWidth = 400;
-constexpr int kNarrowestHelp = 240;
+using hv::widgets::kHelpWidth;
+using hv::widgets::kNarrowestHelp;
 
 // Where the buttons of `window` begin, in screen coordinates: the top of the
 // push buttons along its foot (Ok, Apply, Cancel, Help); its bottom when it
