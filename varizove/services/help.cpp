@@ -112,7 +112,13 @@ ModalWatch& Watch() {
   return watch;
 }
 
-void StandBy() {
+// The help stands by the window it helps with now (Anchor). The toolkit
+// decides whether a window is blocked when it is shown: a shown help window
+// is hidden to be judged by its new parent, and shown again at once unless
+// `showLater` (it is to be placed beside the new window first, hidden, so
+// that the window manager maps it where it is placed rather than where it
+// stood).
+void StandBy(bool showLater = false) {
   hv::widgets::HelpWindow* window = State().window;
   QWidget* anchor = Anchor();
   if (!window || !anchor) return;
@@ -123,12 +129,17 @@ void StandBy() {
   if (!handle || handle->transientParent() == parent) return;
   handle->setTransientParent(parent);
   if (anchor != State().owner) anchor->installEventFilter(&Watch());
-  // The toolkit decides whether a window is blocked when it is shown: a
-  // shown help window is shown again to be judged by its new parent.
   if (window->isVisible()) {
     State().restanding = true;
     window->hide();
-    window->show();
+    if (!showLater) {
+      // Shown again only to stand by another window, which keeps the keys:
+      // a window the person opens meanwhile gets them, not the help.
+      const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+      window->setAttribute(Qt::WA_ShowWithoutActivating);
+      window->show();
+      window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    }
     State().restanding = false;
   }
 }
@@ -341,7 +352,7 @@ hv::widgets::HelpWindow& Window(const QString& folder) {
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(escape, &QShortcut::activated, state.window, &QWidget::close);
   }
-  StandBy();
+  StandBy(true);
   QWidget* anchor = Anchor();
   if (anchor && (!state.window->isVisible() || state.placedBy != anchor)) {
     PlaceBeside(*state.window, *anchor);
