@@ -125,7 +125,12 @@ bool ClickOnScreen(QPoint at) {
   QElapsedTimer clock;
   clock.start();
   while (QGuiApplication::focusWindow() != window.window()->windowHandle()) {
-    if (clock.elapsed() > kWatchdogMs) return ::testing::AssertionFailure() << "the window never got the keys";
+    if (clock.elapsed() > kWatchdogMs) {
+      const QWindow* keys = QGuiApplication::focusWindow();
+      return ::testing::AssertionFailure() << "the window never got the keys; they are in "
+                                           << (keys ? keys->objectName().toStdString() + " \"" + keys->title().toStdString() + "\""
+                                                    : std::string("no window of the program"));
+    }
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return ::testing::AssertionSuccess();
