@@ -158,8 +158,15 @@ bool ModalWatch::eventFilter(QObject* watched, QEvent* event) {
     watched->removeEventFilter(this);
     // A dialog shown again is as wide as it was made.
     GiveRoomBack(static_cast<QWidget*>(watched));
-    // Back to the window under the closing dialog once it is gone.
-    QTimer::singleShot(0, &Watch(), [] { StandBy(); });
+    // Back to the window under the closing dialog once it is gone; the keys
+    // go there too, where a window manager would hand them to the help,
+    // which was the closing dialog's.
+    QTimer::singleShot(0, &Watch(), [] {
+      StandBy();
+      QWidget* anchor = Anchor();
+      const hv::widgets::HelpWindow* help = State().window;
+      if (anchor && anchor->isVisible() && help && help->isActiveWindow()) anchor->activateWindow();
+    });
   }
   return false;
 }
