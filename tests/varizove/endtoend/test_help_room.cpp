@@ -78,6 +78,14 @@ std::vector<const QWidget*> Controls(const QWidget& window) {
   return ::testing::AssertionSuccess();
 }
 
+// On a desktop, the window as the person sees it before acting in it: the
+// window manager has framed it where the program put it.
+::testing::AssertionResult Framed(const QWidget& window) {
+  if (hvtest::desktop::Managed() && !hvtest::desktop::SettledFrame(window))
+    return ::testing::AssertionFailure() << "the window never showed framed";
+  return ::testing::AssertionSuccess();
+}
+
 // F1 where the keys are in the window that waits; the help's page then.
 QString PressF1(QDialog& d) {
   if (hvtest::desktop::Managed()) {
@@ -138,6 +146,7 @@ TEST_P(HelpRoom, TheHelpLeavesEveryControlOfTheAskingWindowInSight) {
   ASSERT_TRUE(W().CurrentProject());
   int asked = 0;
   modal_.Answer(QStringLiteral("frmGroupProperties"), {[&](QDialog& d) {
+                  ASSERT_TRUE(Framed(d));
                   auto& group = static_cast<varizove::FrmGroupProperties&>(d);
                   group.Model().ClickType(hv::hvSingleGroup);
                   ShowLuminaire(*group.hvMatrix);
@@ -152,6 +161,7 @@ TEST_P(HelpRoom, TheHelpLeavesEveryControlOfTheAskingWindowInSight) {
   ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([] { return !QApplication::activeModalWidget(); }));
 
   modal_.Answer(QStringLiteral("frmMatrixSelection"), {[&](QDialog& d) {
+                  ASSERT_TRUE(Framed(d));
                   auto& chooser = static_cast<mdlGlobal::frmMatrixSelection&>(d);
                   chooser.Activate();
                   ShowLuminaire(chooser.hvMatrix());
@@ -168,6 +178,7 @@ TEST_P(HelpRoom, TheHelpLeavesEveryControlOfTheAskingWindowInSight) {
   AnswerNew(QStringLiteral("SFCEN2004"));
   modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
                   d.show();
+                  ASSERT_TRUE(Framed(d));
                   EXPECT_FALSE(PressF1(d).isEmpty());
                   EXPECT_TRUE(BesideAndClear(d)) << "the search assistant's first tab";
                   hvtest::SavePicture(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
