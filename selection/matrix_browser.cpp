@@ -30,6 +30,7 @@
 #include "controls/commdlg/comm_dlg_ext.h"
 #include "controls/photometric/diagramwidget.h"
 #include "controls/photometric/polardiagram.h"
+#include "platform/widgets/fold_row.h"
 #include "platform/widgets/list_keys.h"
 #include "platform/widgets/number_field.h"
 #include "selection/catalogue_list.h"
@@ -295,9 +296,12 @@ void hvMatrixBrowser::Build() {
   right->addWidget(maintenance);
   right->addLayout(currentRow, 1);
   auto* main = new QHBoxLayout(this);
-  // The catalogue's columns take two thirds of the width, the luminaire the rest.
+  // The catalogue's columns take two thirds of the width, the luminaire the
+  // rest; a window too narrow for both side by side (a help beside it, long
+  // captions) shows the luminaire under the catalogue.
   main->addLayout(left, 2);
   main->addLayout(right, 1);
+  widgets::MayFold(*main);
 
   // Captions, by their Ressource numbers.
   auto setText = [](auto* w) { return [w](const QString& t) { w->setText(t); }; };

@@ -21,7 +21,9 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -434,10 +436,44 @@ void FrmMain::Help() {
     help_ = new hv::widgets::HelpWindow(this);
     help_->SetFolder(places_.helpFolder);
     help_->SetProgramName(windowTitle());
+    helpWanted_ = help_->size();
+    help_->installEventFilter(this);
   }
+  // Beside the window as it comes up; once open, where the reader left it.
+  if (!help_->isVisible()) PlaceHelp();
   // The section of the tab the user is on, not the top of the page.
   (void)help_->ShowPage(QStringLiteral("index.html"), HelpAnchor(tabMain_->currentIndex() + 1));
-  help_->show();
+}
+
+void FrmMain::PlaceHelp() {
+  const QScreen* shownOn = screen();
+  if (!isVisible() || !shownOn) return;
+  // The help is framed as this window is: the same window manager, the
+  // same kind of window.
+  const QWindow* own = windowHandle();
+  const QMargins frame = own ? own->frameMargins() : QMargins();
+  const hv::widgets::HelpPlace place =
+      hv::widgets::PlaceHelpBeside(shownOn->availableGeometry(), geometry().marginsAdded(frame), frame, helpWanted_);
+  if (place.windowAt) {
+    if (!lent_) lent_ = geometry();
+    setGeometry(QRect(*place.windowAt + QPoint(frame.left(), frame.top()), size()));
+  }
+  help_->setGeometry(place.help);
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == help_ && event->type() == QEvent::Hide) {
+    // The window stepped aside for the help goes back where it stood, and
+    // takes the keys back, once the window system has said where it put them.
+    if (lent_) {
+      setGeometry(*lent_);
+      lent_.reset();
+    }
+    QTimer::singleShot(0, this, [this] {
+      if (isVisible() && !isActiveWindow()) activateWindow();
+    });
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void FrmMain::TabSelected(int index) {

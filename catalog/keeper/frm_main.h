@@ -4,12 +4,15 @@
 // maintainer flag and the catalogue texts.
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "catalog/db/catalog_db.h"
 #include "catalog/keeper/access_conversion.h"
@@ -121,6 +124,7 @@ class FrmMain : public QWidget {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::optional<QString> LoadTexts(const QString& languageDll);
@@ -132,6 +136,9 @@ class FrmMain : public QWidget {
   std::optional<QString> FillTabs();
   void StartFailed(const QString& description);
   void CloseSplash();
+  // The help beside this window, above it, on the side with more room; this
+  // window steps aside where neither side has room enough (PlaceHelpBeside).
+  void PlaceHelp();
 
   KeeperPlaces places_;
   QPushButton* cmdConnect_;
@@ -149,6 +156,9 @@ class FrmMain : public QWidget {
   TabUpdateFix* updateFix_;
   FrmSplash* splash_ = nullptr;
   hv::widgets::HelpWindow* help_ = nullptr;
+  QSize helpWanted_;
+  // Where this window stood before it stepped aside for the help.
+  std::optional<QRect> lent_;
 };
 
 // The splash: borderless, centred, one picture; any key closes it.

@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace hv::widgets {
 
 namespace {
@@ -39,6 +41,26 @@ std::optional<HelpTarget> FindHelpContext(const QString& folder, int context) {
       return HelpTarget{page, anchor};
   }
   return std::nullopt;
+}
+
+HelpPlace PlaceHelpBeside(const QRect& room, const QRect& by, const QMargins& frame, const QSize& wanted) {
+  const int across = frame.left() + frame.right();
+  const int down = frame.top() + frame.bottom();
+  HelpPlace place;
+  QRect window = by;
+  const bool right = room.right() - window.right() >= window.left() - room.left();
+  const auto side = [&] { return (right ? room.right() - window.right() : window.left() - room.left()) - across; };
+  if (side() < kHelpWidth && room.width() - window.width() - across >= kNarrowestHelp) {
+    window.moveLeft(right ? room.left() : room.right() + 1 - window.width());
+    if (window.topLeft() != by.topLeft()) place.windowAt = window.topLeft();
+  }
+  const int width = std::clamp(side(), kNarrowestHelp, std::max(kNarrowestHelp, wanted.width()));
+  const int height = std::min(wanted.height(), room.height() - down);
+  const int outer = width + across;
+  const int x = right ? std::min(window.right() + 1, room.right() + 1 - outer) : std::max(window.left() - outer, room.left());
+  const int y = std::clamp(window.top(), room.top(), room.bottom() + 1 - height - down);
+  place.help = QRect(x + frame.left(), y + frame.top(), std::min(width, room.width() - across), height);
+  return place;
 }
 
 std::optional<HelpTarget> FindFieldHelp(const QString& folder, int field, int form) {

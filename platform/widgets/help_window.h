@@ -7,6 +7,8 @@
 // from the folder's table "popups.txt" (one "number<TAB>text" per line).
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -65,6 +67,27 @@ class HelpWindow : public QWidget {
   QString page_;
   QTextBrowser* browser_;
 };
+
+// The width of a help page that reads at ease, and the narrowest that still
+// reads (a column of text, the tables' words wrapped).
+inline constexpr int kHelpWidth = 400;
+inline constexpr int kNarrowestHelp = 240;
+
+// Where a help window stands beside a window that cannot narrow: on the
+// side with more room, narrowed to the room there is; where neither side
+// leaves a page's easy width but both together leave the narrowest help's,
+// the window steps to the edge away from the help (`windowAt`, its frame's
+// new top left), so that both sides' room becomes one. Where not even that
+// is room enough, the help stands over the window's edge on the side with
+// more room. `room` is the part of the screen left to windows, `by` the
+// window's frame, `frame` the help's frame (as the window manager frames
+// the window it stands by, where it has none yet), `wanted` its size;
+// `help` is where its inside goes.
+struct HelpPlace {
+  QRect help;
+  std::optional<QPoint> windowAt;
+};
+HelpPlace PlaceHelpBeside(const QRect& room, const QRect& by, const QMargins& frame, const QSize& wanted);
 
 // Pop-up text `number` of the folder's table; none when the table or the
 // number is missing.

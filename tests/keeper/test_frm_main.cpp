@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -30,6 +32,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -50,6 +53,7 @@
 #include "platform/widgets/qt_presenter.h"
 #include "platform/widgets/text_field.h"
 #include "support/catalogue_logs.h"
+#include "support/desktop_check.h"
 #include "support/env_scope.h"
 #include "support/hang_guard.h"
 #include "support/no_file_table.h"
@@ -216,6 +220,84 @@ TEST_F(MainWindow, HelpOpensTheSectionOfTheTabShown) {
     w->HelpShown()->hide();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  }
+}
+
+// The help beside a window that cannot narrow, as a person's desktop leaves
+// room (1366x742 above a panel, frames of a title bar and a border): on the
+// side with more room, narrowed to it; the window steps to the edge away
+// from the help where neither side has a page's width alone.
+TEST(HelpBesideTheWindow, StandsOnTheSideWithRoomAndTheWindowStepsAsideWhereItMust) {
+  const QRect room(0, 0, 1366, 742);
+  const QMargins frame(1, 25, 1, 1);
+  struct Case {
+    const char* what;
+    QRect by;
+    QSize wanted;
+    QRect help;
+    std::optional<QPoint> windowAt;
+  };
+  for (const Case& c : {
+           // 182 px on each side: the window to the left edge, the help in
+           // the 362 px then right of it.
+           Case{"centred", {182, 20, 1002, 706}, {760, 600}, {1003, 45, 362, 600}, QPoint(0, 20)},
+           // 898 px on the left: the help whole there, level with the window.
+           Case{"at the right", {900, 100, 402, 300}, {760, 600}, {139, 125, 760, 600}, std::nullopt},
+           // Taller than the room: as tall as the room, from its top.
+           Case{"tall help", {182, 20, 1002, 706}, {760, 800}, {1003, 25, 362, 716}, QPoint(0, 20)},
+           // No room for the narrowest help anywhere: over the edge with more.
+           Case{"too wide", {0, 0, 1300, 700}, {760, 600}, {1125, 25, 240, 600}, std::nullopt},
+       }) {
+    SCOPED_TRACE(c.what);
+    const hv::widgets::HelpPlace place = hv::widgets::PlaceHelpBeside(room, c.by, frame, c.wanted);
+    EXPECT_EQ(place.help, c.help);
+    EXPECT_EQ(place.windowAt, c.windowAt);
+    EXPECT_TRUE(room.contains(place.help.marginsAdded(frame)));
+  }
+}
+
+// The catalogue manager on a person's desktop (its ctest entry runs it under
+// a window manager with a panel): F1 shows the tab's help beside the window,
+// in the room the panel leaves, above the window and over none of it; closed,
+// the help leaves the window where it stood before.
+TEST_F(MainWindow, OnTheDesktopTheHelpStandsBesideTheWindowAndAboveIt) {
+  ASSERT_TRUE(hvtest::desktop::Managed()) << "no window manager: run under tests/support/desktop_run.py";
+  Velluce(SmallCatalogue());
+  auto w = Start();
+  w->show();
+  ASSERT_TRUE(hvtest::desktop::Activate(*w));
+  const std::optional<QRect> before = hvtest::desktop::SettledFrame(*w);
+  ASSERT_TRUE(before) << "the window never showed framed";
+  const std::optional<QRect> room = hvtest::desktop::WorkArea();
+  ASSERT_TRUE(room);
+  for (int time = 0; time < 2; ++time) {
+    SCOPED_TRACE(time == 0 ? "first help" : "help again");
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && focus->window() == w.get());
+    QTest::keyClick(focus, Qt::Key_F1);
+    hv::widgets::HelpWindow* help = w->HelpShown();
+    ASSERT_TRUE(help && help->isVisible());
+    EXPECT_EQ(help->Browser()->source().fragment(), QLatin1String("import-db"));
+    const std::optional<QRect> helpFrame = hvtest::desktop::SettledFrame(*help);
+    const std::optional<QRect> window = hvtest::desktop::SettledFrame(*w);
+    ASSERT_TRUE(helpFrame && window);
+    EXPECT_TRUE(room->contains(*helpFrame)) << hvtest::desktop::Describe(*helpFrame);
+    EXPECT_FALSE(helpFrame->intersects(*window))
+        << "the help " << hvtest::desktop::Describe(*helpFrame) << " over the window " << hvtest::desktop::Describe(*window);
+    EXPECT_GE(help->width(), hv::widgets::kNarrowestHelp);
+    EXPECT_TRUE(hvtest::desktop::Above(*help, *w));
+    if (time == 0) {
+      QApplication::processEvents();
+      keeper_test::SavePicture(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                               QStringLiteral("keeper_help_beside.png"));
+    }
+    help->close();
+    const std::optional<QRect> after = hvtest::desktop::SettledFrame(*w);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(*after, *before) << "the window is not back where it stood";
+    // The keys back in the window, as the window system hands them on.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }, 20000))
+        << "the keys did not come back to the window";
   }
 }
 

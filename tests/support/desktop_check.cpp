@@ -119,13 +119,61 @@ bool ClickOnScreen(QPoint at) {
   return sent == 0 && Sync();
 }
 
+namespace {
+
+// Whether the X server's input focus is in `client` (the window manager
+// gives it to the client window, not to its frame).
+bool HasKeys(xcb_connection_t* c, xcb_window_t client) {
+  const auto focus = Take(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  return focus && focus->focus == client;
+}
+
+// A point of the title bar of `frame` (the frame of `window`) that no
+// window of the program stacked above it covers; none when each is covered.
+std::optional<QPoint> UncoveredTitle(const QWidget& window, const QRect& frame) {
+  const std::vector<WId> order = Stacking();
+  const auto place = [&order](const QWidget& w) { return std::find(order.begin(), order.end(), WId(Client(w))); };
+  std::vector<QRect> above;
+  for (const QWidget* other : QApplication::topLevelWidgets())
+    if (other != window.window() && other->isVisible() && place(*other) != order.end() && place(*other) > place(window))
+      if (const std::optional<QRect> box = Frame(*other)) above.push_back(*box);
+  const int y = frame.top() + (window.window()->geometry().top() - frame.top()) / 2;
+  for (int x = frame.left() + 40; x < frame.right() - 80; x += 20) {
+    const QPoint at(x, y);
+    if (std::none_of(above.begin(), above.end(), [&at](const QRect& box) { return box.contains(at); })) return at;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 ::testing::AssertionResult Activate(QWidget& window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return ::testing::AssertionFailure() << "no X server";
+  // Asked of a window that is mapped and framed, so that the request goes
+  // out now rather than once the window maps.
+  const std::optional<QRect> frame = SettledFrame(window);
+  if (!frame) return ::testing::AssertionFailure() << "the window never showed framed";
   window.activateWindow();
   if (!Sync()) return ::testing::AssertionFailure() << "the window manager does not answer";
+  // A window manager that prevents focus stealing weighs the program's
+  // request by the time of the person's last key or click, which keys sent
+  // inside the program do not move: refused, the request is made as the
+  // person makes it, by a click on the window's title bar.
+  if (!HasKeys(c, Client(window))) {
+    const std::optional<QPoint> title = UncoveredTitle(window, *frame);
+    if (!title || !ClickOnScreen(*title))
+      return ::testing::AssertionFailure() << "the window manager refused the keys and no click reached the title";
+  }
   QElapsedTimer clock;
   clock.start();
   while (QGuiApplication::focusWindow() != window.window()->windowHandle()) {
-    if (clock.elapsed() > kWatchdogMs) return ::testing::AssertionFailure() << "the window never got the keys";
+    if (clock.elapsed() > kWatchdogMs) {
+      const QWindow* keys = QGuiApplication::focusWindow();
+      return ::testing::AssertionFailure() << "the window never got the keys; they are in "
+                                           << (keys ? keys->objectName().toStdString() + " \"" + keys->title().toStdString() + "\""
+                                                    : std::string("no window of the program"));
+    }
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
   return ::testing::AssertionSuccess();

@@ -9,6 +9,10 @@ screen; its exit status is the run's.
 
   desktop_run.py [--screen 1366x768] [--panel 26] -- program [arguments...]
 
+HV_DESKTOP_DISPLAYS (for example "170-179") keeps the X server to those
+display numbers, the first free one of them, where runs of several people
+share a machine; without it the server takes the first free number.
+
 Nothing of the desktop outlives the run. Each step that waits for the X
 server or the window manager waits for what it needs, with a watchdog far
 beyond what it takes on a loaded machine."""
@@ -118,6 +122,21 @@ class X11:
         return window
 
 
+def displays(allowed):
+    """The display numbers to try in turn: those of `allowed` ("170-179",
+    "170,172") whose lock no server holds, else the server's own choice."""
+    if not allowed.strip():
+        return [None]
+    numbers = []
+    for part in allowed.replace(" ", "").split(","):
+        low, _, high = part.partition("-")
+        numbers += range(int(low), int(high or low) + 1)
+    free = [n for n in numbers if not os.path.exists("/tmp/.X%d-lock" % n)]
+    if not free:
+        sys.exit("desktop_run: every display of HV_DESKTOP_DISPLAYS=%s is taken" % allowed)
+    return free
+
+
 def wait_for(what, ready, limit=WATCHDOG):
     """Polls `ready` until it answers true; the run fails after `limit`."""
     end = time.monotonic() + limit
@@ -145,22 +164,28 @@ def main():
     children = []
     x = X11()
     try:
-        # The display number the server chose, written to a pipe once it
-        # listens: no guessing at free numbers, so runs side by side never
-        # meet. It does not reset when its last client leaves.
-        read, write = os.pipe()
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp",
-             "-noreset"], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(scratch, "xvfb.txt"), "w"))
-        children.append(server)
-        os.close(write)
-        number = b""
-        with os.fdopen(read, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    break
-                number += chunk
+        server, number = None, b""
+        for first in displays(os.environ.get("HV_DESKTOP_DISPLAYS", "")):
+            # The display number the server took, written to a pipe once it
+            # listens: a number another run holds makes it fail, not share.
+            # It does not reset when its last client leaves.
+            read, write = os.pipe()
+            where = ["-displayfd", str(write)] if first is None else [":%d" % first, "-displayfd", str(write)]
+            server = subprocess.Popen(
+                ["Xvfb"] + where + ["-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(scratch, "xvfb.txt"), "w"))
+            os.close(write)
+            number = b""
+            with os.fdopen(read, "rb") as pipe:
+                while not number.endswith(b"\n"):
+                    chunk = pipe.read(1)
+                    if not chunk:
+                        break
+                    number += chunk
+            if number.strip():
+                children.append(server)
+                break
+            server.wait()
         if not number.strip():
             sys.exit("desktop_run: the X server did not start: " + open(os.path.join(scratch, "xvfb.txt")).read())
         display = ":" + number.strip().decode()

@@ -20,6 +20,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/widgets/fold_row.h"
 #include "platform/widgets/keyboard.h"
 #include "platform/widgets/number_field.h"
 #include "varizove/services/app_state.h"
@@ -168,6 +169,16 @@ namespace {
 constexpr char kColumns[] = "hvSectionColumns";
 constexpr char kWidthAtMost[] = "hvWidthAtMost";
 
+// The rows of `window` that may fold to fit its width: its columns, then the
+// rows its parts mark (a luminaire browser's catalogue beside its luminaire).
+std::vector<QBoxLayout*> FoldingRows(const QWidget& window) {
+  std::vector<QBoxLayout*> rows;
+  if (auto* columns = qobject_cast<QBoxLayout*>(window.property(kColumns).value<QObject*>())) rows.push_back(columns);
+  for (QBoxLayout* row : window.findChildren<QBoxLayout*>())
+    if (hv::widgets::Folds(*row) && std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+  return rows;
+}
+
 }  // namespace
 
 void FitToSections(QWidget& window, QBoxLayout* columns) {
@@ -177,13 +188,29 @@ void FitToSections(QWidget& window, QBoxLayout* columns) {
   int room = screen ? mdlGlobal::DesktopArea(*screen).width() - frame.left() - frame.right() : 0;
   if (const QVariant most = window.property(kWidthAtMost); most.isValid() && room > 0)
     room = std::min(room, most.toInt() - frame.left() - frame.right());
-  if (columns) {
-    window.setProperty(kColumns, QVariant::fromValue<QObject*>(columns));
-    columns->setDirection(QBoxLayout::LeftToRight);
-    measure();
-    if (room > 0 && window.minimumSizeHint().width() > room) columns->setDirection(QBoxLayout::TopToBottom);
-  }
+  if (columns) window.setProperty(kColumns, QVariant::fromValue<QObject*>(columns));
+  const std::vector<QBoxLayout*> rows = FoldingRows(window);
+  for (QBoxLayout* row : rows) row->setDirection(QBoxLayout::LeftToRight);
   measure();
+  const auto tooWide = [&window, room] { return room > 0 && window.minimumSizeHint().width() > room; };
+  if (tooWide()) {
+    // The window's own columns fold first, then those of its parts, until
+    // the window fits; a row folded before another's fold proved enough
+    // stands side by side again, so that no more height is spent than needed.
+    for (QBoxLayout* row : rows) {
+      row->setDirection(QBoxLayout::TopToBottom);
+      measure();
+      if (!tooWide()) break;
+    }
+    for (QBoxLayout* row : rows) {
+      if (row->direction() == QBoxLayout::LeftToRight) continue;
+      row->setDirection(QBoxLayout::LeftToRight);
+      measure();
+      if (!tooWide()) continue;
+      row->setDirection(QBoxLayout::TopToBottom);
+      measure();
+    }
+  }
   // The layout's own wish, not adjustSize(): the toolkit caps a window it
   // sizes at two thirds of the screen, which scrolls fields that fit.
   QSize wish = window.sizeHint().expandedTo(window.minimumSizeHint());
@@ -191,29 +218,30 @@ void FitToSections(QWidget& window, QBoxLayout* columns) {
     wish.setHeight(std::max(wish.height(), layout->totalHeightForWidth(wish.width())));
   window.resize(wish);
   // Narrower than its fields, the window would scroll them sideways: it
-  // takes their width where the screen has it.
+  // takes their width where the screen has it. Its lists and diagrams,
+  // which would take any width, stay within the room it is given.
   const int least = window.minimumSizeHint().width();
   if (window.width() < least) window.resize(room > 0 ? std::min(least, room) : least, window.height());
+  else if (room > 0 && window.width() > std::max(room, least)) window.resize(std::max(room, least), window.height());
   FitScreen(window);
   if (window.isVisible()) ReadingTabOrder(window);
 }
 
 bool NarrowTo(QWidget& window, int width) {
-  auto* columns = qobject_cast<QBoxLayout*>(window.property(kColumns).value<QObject*>());
-  if (!columns) return false;
+  if (FoldingRows(window).empty()) return false;
   const int height = window.height();
   window.setProperty(kWidthAtMost, width);
-  FitToSections(window, columns);
+  FitToSections(window, qobject_cast<QBoxLayout*>(window.property(kColumns).value<QObject*>()));
   // As tall as it was: a list that took the screen's height keeps it.
   if (window.height() < height) window.resize(window.width(), height);
-  return window.frameGeometry().width() <= width;
+  return mdlGlobal::FramedGeometry(window).width() <= width;
 }
 
 void WidenAgain(QWidget& window) {
   auto* columns = qobject_cast<QBoxLayout*>(window.property(kColumns).value<QObject*>());
   if (!window.property(kWidthAtMost).isValid()) return;
   window.setProperty(kWidthAtMost, QVariant());
-  if (columns) FitToSections(window, columns);
+  FitToSections(window, columns);
 }
 
 void FieldsShowWidest(QWidget& window) {

@@ -244,6 +244,10 @@ void frmMatrixSelection::CatalogChanged() {
   show_->setEnabled(ShowEnabled(browser_->Current() != nullptr, browser_->Catalog()));
 }
 
+bool frmMatrixSelection::MakeRoom(int width) { return varizove::NarrowTo(*this, width); }
+
+void frmMatrixSelection::GiveRoomBack() { varizove::WidenAgain(*this); }
+
 void frmMatrixSelection::ShowViewMenu() { ShowBrowserViewMenu(*menu_, *browser_, *show_, context_, this); }
 
 std::optional<hv::selection::hvFixture> ChooseMatrix(const MatrixSelectionContext& context,

@@ -145,6 +145,11 @@ class frmMatrixSelection : public QDialog {
   void Activate();
   // The view menu of the current luminaire, popped up beside Show.
   void ShowViewMenu();
+  // Asked by the help beside it: the chooser made at most `width` wide,
+  // frame included, its luminaire under its catalogue where it must
+  // (varizove::NarrowTo); and its width given back as the help closes.
+  Q_INVOKABLE bool MakeRoom(int width);
+  Q_INVOKABLE void GiveRoomBack();
 
  protected:
   bool event(QEvent* event) override;

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -69,19 +70,15 @@ namespace {
 constexpr int kPanel = 40;
 constexpr int kTitleBar = 30;
 
-// The frame the window system shows round `window` now: none on a bare or
-// offscreen screen.
-QMargins ShownFrame(const QWidget& window) {
-  const QRect frame = window.frameGeometry(), inside = window.geometry();
-  return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
-          frame.bottom() - inside.bottom()};
-}
+// A frame thinner than a title bar at its top is a border alone: the window
+// manager has not framed the window yet, or there is none.
+bool IsWholeFrame(const QMargins& frame) { return frame.top() >= kTitleBar / 3; }
 
 void PlaceNow(QWidget* form, int horizontal, int vertical, const QWidget* owner) {
   QRect area;
   const QScreen* screen = nullptr;
   if (owner) {
-    area = owner->frameGeometry();
+    area = FramedGeometry(*owner);
     screen = QGuiApplication::screenAt(area.center());
   }
   if (!screen) screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
@@ -92,7 +89,7 @@ void PlaceNow(QWidget* form, int horizontal, int vertical, const QWidget* owner)
                       static_cast<int>(std::lround(1.0 / hv::widgets::ScreenTwipsPerPixelY())));
   // The frame a desktop will add where none shows yet takes its room too.
   const QMargins added = WindowFrame(*form) - ShownFrame(*form);
-  const QSize size = form->frameGeometry().size().grownBy(added);
+  const QSize size = FramedGeometry(*form).size().grownBy(added);
   QPoint at = PlacedPosition(area, size, horizontal, vertical, form->pos() - QPoint(added.left(), added.top()), oneTwip);
   // Centred over an owner near the screen's edge, a window still shows whole:
   // its title bar and its buttons stay on the screen.
@@ -108,7 +105,7 @@ void PlaceNow(QWidget* form, int horizontal, int vertical, const QWidget* owner)
 void KeepInside(QWidget& form) {
   if (!form.isVisible() || !form.screen()) return;
   const QRect work = DesktopArea(*form.screen());
-  const QRect frame = form.frameGeometry();
+  const QRect frame = FramedGeometry(form);
   const int dx = frame.width() > work.width() || frame.left() < work.left()
                      ? work.left() - frame.left()
                      : std::min(0, work.right() - frame.right());
@@ -119,25 +116,49 @@ void KeepInside(QWidget& form) {
 }
 
 // Keeps its window inside the work area while the window system frames it:
-// when it shows and for a short while after, never while the user moves it
-// later.
+// from its show until it is first seen in the frame the window manager put
+// round it (which comes before the window is first exposed, and may leave
+// its place as it was), never while the user moves it later. A window
+// exposed with no frame at all has nothing that frames it the way the
+// toolkit learns of (no window manager, or one that moves a window by its
+// borders without saying so; a reparenting manager frames a window before
+// it maps it): it is kept inside for a short while after it
+// shows, and from then on its moves are the person's.
 class InsideOnShow : public QObject {
  public:
   explicit InsideOnShow(QWidget* form) : QObject(form) { setObjectName(QLatin1String(kName)); }
   static constexpr char kName[] = "hvInsideOnShow";
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* form = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Show) {
+    auto* form = static_cast<QWidget*>(parent());
+    if (watched == form && event->type() == QEvent::Show) {
+      framing_ = true;
+      unframed_ = false;
       shown_.start();
-      QTimer::singleShot(0, this, [form] { KeepInside(*form); });
-    } else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && shown_.isValid() &&
-               shown_.elapsed() < 1000) {
-      QTimer::singleShot(0, this, [form] { KeepInside(*form); });
+      if (QWindow* handle = form->windowHandle()) {
+        handle->removeEventFilter(this);
+        handle->installEventFilter(this);
+      }
     }
+    if (watched != form && event->type() == QEvent::Expose && framing_ && static_cast<QWindow*>(watched)->isExposed() &&
+        !IsWholeFrame(ShownFrame(*form)))
+      unframed_ = true;
+    if (framing_ && unframed_ && shown_.elapsed() >= kUnframedMs) framing_ = false;
+    const bool mayBeFramed = watched == form ? event->type() == QEvent::Show || event->type() == QEvent::Move ||
+                                                   event->type() == QEvent::Resize
+                                             : event->type() == QEvent::Expose;
+    if (framing_ && mayBeFramed)
+      QTimer::singleShot(0, this, [this, form] {
+        if (!framing_) return;
+        KeepInside(*form);
+        if (form->isVisible() && IsWholeFrame(ShownFrame(*form))) framing_ = false;
+      });
     return false;
   }
 
  private:
+  static constexpr qint64 kUnframedMs = 1000;
+  bool framing_ = false;
+  bool unframed_ = false;
   QElapsedTimer shown_;
 };
 
@@ -167,6 +188,31 @@ class PlaceOnShow : public QObject {
 
 }  // namespace
 
+namespace {
+
+// The last whole frame the window manager showed round a dialog, and round
+// any other window not filling the screen: a window of the same kind not
+// framed yet gets the same.
+QMargins& LastFrame(const QWidget& window) {
+  static QMargins dialogs, others;
+  return window.windowType() == Qt::Dialog ? dialogs : others;
+}
+
+}  // namespace
+
+QMargins ShownFrame(const QWidget& window) {
+  // Asked of the window system each time, not of the widget: the widget
+  // keeps the first frame it learns of, which may be one the window manager
+  // was still building (a frame smaller than the window).
+  const QWindow* handle = window.isWindow() && window.isVisible() ? window.windowHandle() : nullptr;
+  const QMargins frame = handle ? handle->frameMargins() : QMargins();
+  if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) return {};
+  if (IsWholeFrame(frame) && !window.isMaximized() && !window.isFullScreen()) LastFrame(window) = frame;
+  return frame;
+}
+
+QRect FramedGeometry(const QWidget& window) { return window.geometry().marginsAdded(ShownFrame(window)); }
+
 QRect DesktopArea(const QScreen& screen) {
   QRect area = screen.availableGeometry();
   if (area == screen.geometry()) area.setBottom(area.bottom() - kPanel);
@@ -175,12 +221,15 @@ QRect DesktopArea(const QScreen& screen) {
 
 QMargins WindowFrame(const QWidget& window) {
   const QWidget* top = window.window();
+  if (const QMargins own = ShownFrame(*top); IsWholeFrame(own)) return own;
+  // Not framed yet: as the window manager framed the last window of its
+  // kind, else as its owner.
+  if (const QMargins& last = LastFrame(*top); IsWholeFrame(last)) return last;
   const QWidget* owner = top->parentWidget() ? top->parentWidget()->window() : nullptr;
-  const QWidget* shown = top->isVisible() ? top : owner && owner->isVisible() ? owner : nullptr;
-  QMargins frame = shown ? ShownFrame(*shown) : QMargins();
+  QMargins frame = owner && owner->isVisible() ? ShownFrame(*owner) : ShownFrame(*top);
   // A frame thinner than a title bar at its top is a border alone: the
   // window manager has not framed the window yet, or there is none.
-  if (frame.top() < kTitleBar / 3) frame.setTop(kTitleBar);
+  if (!IsWholeFrame(frame)) frame.setTop(kTitleBar);
   return frame;
 }
 

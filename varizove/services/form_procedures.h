@@ -48,6 +48,11 @@ QRect DesktopArea(const QScreen& screen);
 // that of its shown owner, else (where no window manager frames them, or has
 // not yet) a title bar, which a desktop adds once the window shows.
 QMargins WindowFrame(const QWidget& window);
+// The frame the window system shows round `window` now: none while it shows
+// none yet (a bare or offscreen screen, a window not yet framed).
+QMargins ShownFrame(const QWidget& window);
+// Where `window` stands with the frame it shows now (ShownFrame).
+QRect FramedGeometry(const QWidget& window);
 
 // Moves `form` without resizing it, over `owner` (its frame), or over the work
 // area of the screen when there is no owner; the edges are kept 1 twip off,

@@ -37,12 +37,21 @@ struct HelpState {
   // one window, it takes its room again beside the next.
   QSize wanted;
   QSize placed;  // the size the placing gave it
+  // Placed, and not yet seen in the frame the window manager gives it where
+  // it was asked to stand (`asked`, its inside): the placing only guessed
+  // that frame, and a window manager may first place a window shown again
+  // as it would any other. It is asked again a few times (`asks`).
+  bool framing = false;
+  QRect asked;
+  int asks = 0;
+  // Shown, and not yet exposed: until the window manager has mapped it, the
+  // help's geometry is what was asked, not where it stands.
+  bool mapping = false;
   // The windows that made room for the help (narrowed, or moved aside), as
   // they were before: they take their room back when the help closes.
   struct Room {
     QPointer<QWidget> window;
-    QPoint at;
-    QSize size;
+    QRect geometry;  // its inside, without the frame
   };
   std::vector<Room> lent;
 };
@@ -69,7 +78,7 @@ QWidget* Anchor() {
 void LendRoom(QWidget& window) {
   for (const HelpState::Room& room : State().lent)
     if (room.window == &window) return;
-  State().lent.push_back({&window, window.pos(), window.size()});
+  State().lent.push_back({&window, window.geometry()});
 }
 
 // Each window that made room for the help (only `window`, when given) takes
@@ -85,8 +94,9 @@ void GiveRoomBack(const QWidget* window = nullptr) {
     if (QWidget* lender = room->window) {
       if (lender->metaObject()->indexOfMethod("GiveRoomBack()") >= 0)
         QMetaObject::invokeMethod(lender, "GiveRoomBack", Qt::DirectConnection);
-      lender->resize(room->size);
-      lender->move(room->at);
+      // By its inside, which the toolkit places as asked whatever it knows
+      // of the frame at that moment.
+      lender->setGeometry(room->geometry);
     }
     room = lent.erase(room);
   }
@@ -102,7 +112,13 @@ ModalWatch& Watch() {
   return watch;
 }
 
-void StandBy() {
+// The help stands by the window it helps with now (Anchor). The toolkit
+// decides whether a window is blocked when it is shown: a shown help window
+// is hidden to be judged by its new parent, and shown again at once unless
+// `showLater` (it is to be placed beside the new window first, hidden, so
+// that the window manager maps it where it is placed rather than where it
+// stood).
+void StandBy(bool showLater = false) {
   hv::widgets::HelpWindow* window = State().window;
   QWidget* anchor = Anchor();
   if (!window || !anchor) return;
@@ -113,12 +129,17 @@ void StandBy() {
   if (!handle || handle->transientParent() == parent) return;
   handle->setTransientParent(parent);
   if (anchor != State().owner) anchor->installEventFilter(&Watch());
-  // The toolkit decides whether a window is blocked when it is shown: a
-  // shown help window is shown again to be judged by its new parent.
   if (window->isVisible()) {
     State().restanding = true;
     window->hide();
-    window->show();
+    if (!showLater) {
+      // Shown again only to stand by another window, which keeps the keys:
+      // a window the person opens meanwhile gets them, not the help.
+      const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+      window->setAttribute(Qt::WA_ShowWithoutActivating);
+      window->show();
+      window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    }
     State().restanding = false;
   }
 }
@@ -137,10 +158,48 @@ bool ModalWatch::eventFilter(QObject* watched, QEvent* event) {
     watched->removeEventFilter(this);
     // A dialog shown again is as wide as it was made.
     GiveRoomBack(static_cast<QWidget*>(watched));
-    // Back to the window under the closing dialog once it is gone.
-    QTimer::singleShot(0, &Watch(), [] { StandBy(); });
+    // Back to the window under the closing dialog once it is gone; the keys
+    // go there too, where a window manager would hand them to the help,
+    // which was the closing dialog's.
+    QTimer::singleShot(0, &Watch(), [] {
+      StandBy();
+      QWidget* anchor = Anchor();
+      const hv::widgets::HelpWindow* help = State().window;
+      if (anchor && anchor->isVisible() && help && help->isActiveWindow()) anchor->activateWindow();
+    });
   }
   return false;
+}
+
+// The help placed with a guess of its frame, seen in the frame the window
+// manager gave it: where that frame reaches past the room the desktop leaves
+// (over a panel, off the screen) it is moved in, and cut where it is taller
+// or wider than the room; the side it stands on, clear of the window it
+// stands by, is kept. A help the window manager put elsewhere is asked to
+// stand where it was placed. A frame of borders alone is one the window
+// manager is still building: the whole frame comes later.
+void KeepFrameInside(QWidget& help) {
+  HelpState& state = State();
+  if (!state.framing || state.mapping || !help.isVisible() || !help.screen()) return;
+  const QMargins frame = ShownFrame(help);
+  if (frame.top() < 10) return;
+  const QRect room = DesktopArea(*help.screen());
+  QRect outer = state.asked.marginsAdded(frame);
+  outer.setSize(outer.size().boundedTo(room.size()));
+  outer.moveLeft(std::clamp(outer.left(), room.left(), room.right() + 1 - outer.width()));
+  outer.moveTop(std::clamp(outer.top(), room.top(), room.bottom() + 1 - outer.height()));
+  const QRect inside = outer.marginsRemoved(frame);
+  if (help.geometry() == inside) {
+    state.framing = false;
+    return;
+  }
+  if (++state.asks > 3) {
+    state.framing = false;  // the window manager will have it its own way
+    return;
+  }
+  state.asked = inside;
+  state.placed = inside.size();
+  help.setGeometry(inside);
 }
 
 // Closing the help window gives the keys back to the window it stood by.
@@ -154,9 +213,28 @@ class HandBack : public QObject {
   // through the help's own pointer, which must not be read as a help window
   // while the window is being destroyed (its hide comes then too).
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // The window manager frames and places a window before it maps it: the
+    // window's first exposure comes in its frame, where the manager put it.
+    if (watched->isWindowType()) {
+      if (event->type() == QEvent::Expose && State().mapping && static_cast<QWindow*>(watched)->isExposed()) {
+        State().mapping = false;
+        auto* help = static_cast<QWidget*>(parent());
+        QTimer::singleShot(0, help, [help] { KeepFrameInside(*help); });
+      }
+      return false;
+    }
     if (watched != parent()) return false;
+    auto* help = static_cast<QWidget*>(watched);
     if (event->type() == QEvent::Resize && static_cast<QResizeEvent*>(event)->size() != State().placed)
       State().wanted = static_cast<QResizeEvent*>(event)->size();
+    if (event->type() == QEvent::Show && help->windowHandle()) {
+      State().mapping = true;
+      help->windowHandle()->removeEventFilter(this);
+      help->windowHandle()->installEventFilter(this);
+    }
+    if (State().framing &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize))
+      QTimer::singleShot(0, help, [help] { KeepFrameInside(*help); });
     if (event->type() != QEvent::Hide || State().restanding) return false;
     GiveRoomBack();
     const QPointer<QWidget> anchor = Anchor();
@@ -170,10 +248,8 @@ class HandBack : public QObject {
   }
 };
 
-// The width of a help page that reads at ease, and the narrowest that still
-// reads (a column of text, the tables' words wrapped).
-constexpr int kHelpWidth = 400;
-constexpr int kNarrowestHelp = 240;
+using hv::widgets::kHelpWidth;
+using hv::widgets::kNarrowestHelp;
 
 // Where the buttons of `window` begin, in screen coordinates: the top of the
 // push buttons along its foot (Ok, Apply, Cancel, Help); its bottom when it
@@ -208,10 +284,10 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
   // A help not shown yet has no frame of its own: the window manager frames
   // it as it framed the dialog it stands by, one of its kind (the main
   // window, filling the screen, may show no borders at all).
-  const QMargins frame = WindowFrame(help.isVisible() || &anchor == State().owner ? help : anchor);
+  const QMargins frame = WindowFrame(help);
   const int across = frame.left() + frame.right();
   const int down = frame.top() + frame.bottom();
-  QRect by = anchor.frameGeometry();
+  QRect by = FramedGeometry(anchor);
   int width = std::min(State().wanted.width(), room.width() - across);
   int height = std::min(State().wanted.height(), room.height() - down);
   const int leftRoom = by.left() - room.left();
@@ -232,14 +308,14 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
     const int inner = outer - (by.width() - anchor.width());
     const int least = std::max(anchor.minimumWidth(), anchor.minimumSizeHint().width());
     if (!narrowed && least <= inner && anchor.width() > inner) anchor.resize(inner, anchor.height());
-    by = anchor.frameGeometry();
+    by = FramedGeometry(anchor);
     both = room.width() - by.width() - across;
   }
   if (dialog && side < kHelpWidth && both > side && both >= kNarrowestHelp) {
     // The dialog steps aside, to the edge away from the help.
     LendRoom(anchor);
     anchor.move(right ? room.left() : room.right() + 1 - by.width(), by.top());
-    by = anchor.frameGeometry();
+    by = FramedGeometry(anchor);
     side = (right ? room.right() - by.right() : by.left() - room.left()) - across;
   }
   QPoint at;
@@ -262,11 +338,14 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
     height = std::min(height, std::max(buttons - at.y() - down, 160));
   }
   State().placed = QSize(width, height);
-  help.resize(State().placed);
-  // A window whose frame shows is moved by its frame; one not yet framed by
-  // its inside, below the title bar it will get.
-  const bool framed = help.frameGeometry() != help.geometry();
-  help.move(framed ? at : at + QPoint(frame.left(), frame.top()));
+  // Placed by its inside, below the frame it has or will get: a move would
+  // place it by the frame the toolkit last knew of, which a help hidden
+  // and shown again may no longer have.
+  State().asked = QRect(at + QPoint(frame.left(), frame.top()), State().placed);
+  State().asks = 0;
+  help.setGeometry(State().asked);
+  State().framing = true;
+  KeepFrameInside(help);
 }
 
 hv::widgets::HelpWindow& Window(const QString& folder) {
@@ -280,7 +359,7 @@ hv::widgets::HelpWindow& Window(const QString& folder) {
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(escape, &QShortcut::activated, state.window, &QWidget::close);
   }
-  StandBy();
+  StandBy(true);
   QWidget* anchor = Anchor();
   if (anchor && (!state.window->isVisible() || state.placedBy != anchor)) {
     PlaceBeside(*state.window, *anchor);

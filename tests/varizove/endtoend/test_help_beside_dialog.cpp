@@ -289,7 +289,7 @@ TEST_P(HelpInEveryDialog, HelpLeftOpenIsPlacedAnewBesideEachNextWindow) {
   EXPECT_EQ(seen, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, HelpInEveryDialog, ::testing::Values("UK", "HU"),
+INSTANTIATE_TEST_SUITE_P(Languages, HelpInEveryDialog, ::testing::Values("UK", "DE", "HU", "Fr"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // The main window's one help key: the page of the view that has the focus,

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -99,10 +100,30 @@ TEST_P(HelpOnTheDesktopIn, TheGroupDialogTakesItsRoomBackWhenTheHelpCloses) {
   modal_.Answer(QStringLiteral("frmGroupProperties"), {[&](QDialog& d) {
                   asked = true;
                   auto& group = static_cast<varizove::FrmGroupProperties&>(d);
+                  // The person picks the type in the window the window
+                  // manager has framed.
+                  ASSERT_TRUE(hvtest::desktop::SettledFrame(d)) << "the dialog never showed framed";
                   group.Model().ClickType(hv::hvSingleGroup);
                   ShowLuminaire(*group.hvMatrix);
-                  const std::optional<QRect> before = hvtest::desktop::SettledFrame(d);
-                  ASSERT_TRUE(before) << "the dialog never showed framed";
+                  // The dialog's frame once the window manager shows it where
+                  // the program last put it and `ready` holds of it: the
+                  // dialog refits to the luminaire shown, and is kept inside
+                  // the work area, after the window manager has framed it.
+                  std::optional<QRect> frame;
+                  const auto frameOnce = [&](const std::function<bool(const QRect&)>& ready) {
+                    return hvtest::RealModalDriver::RunUntil(
+                        [&] {
+                          frame = hvtest::desktop::Settled(d) ? hvtest::desktop::Frame(d) : std::nullopt;
+                          return frame && ready(*frame);
+                        },
+                        30000);
+                  };
+                  const std::optional<QRect> room = hvtest::desktop::WorkArea();
+                  ASSERT_TRUE(room);
+                  ASSERT_TRUE(frameOnce([&](const QRect& f) { return f.left() >= room->left(); }))
+                      << "the dialog never showed framed inside the work area: "
+                      << (frame ? Describe(*frame) : std::string("no frame"));
+                  const std::optional<QRect> before = frame;
                   const auto* fields = d.findChild<QScrollArea*>(QStringLiteral("scrFields"));
                   ASSERT_TRUE(fields);
                   // Folded, the fields ask for more height: a row slips below the bar.
@@ -110,16 +131,15 @@ TEST_P(HelpOnTheDesktopIn, TheGroupDialogTakesItsRoomBackWhenTheHelpCloses) {
                   for (int time = 0; time < 2; ++time) {
                     SCOPED_TRACE(time == 0 ? "first help" : "second help");
                     EXPECT_FALSE(PressF1(d).isEmpty());
-                    const std::optional<QRect> made = hvtest::desktop::SettledFrame(d);
-                    ASSERT_TRUE(made);
-                    EXPECT_TRUE(made->width() < before->width() || made->left() != before->left())
-                        << "the dialog made no room: " << Describe(*made);
+                    EXPECT_TRUE(frameOnce([&](const QRect& f) { return f.width() < before->width() || f.left() != before->left(); }))
+                        << "the dialog made no room: " << (frame ? Describe(*frame) : std::string("no frame"));
                     if (time == 0) SaveScreen(QStringLiteral("help_desktop_group_dialog_%1.png").arg(GetParam()));
                     ASSERT_TRUE(TakesTheMouse(*mdlGlobal::frmHelp()));
-                    const std::optional<QRect> after = hvtest::desktop::SettledFrame(d);
-                    ASSERT_TRUE(after);
-                    EXPECT_EQ(after->left(), before->left()) << "the dialog is not back where it was";
-                    EXPECT_EQ(after->size(), before->size()) << "the dialog did not take its room back";
+                    // Back as it stood, once the window manager has done
+                    // what the dialog asked of it as the help closed.
+                    EXPECT_TRUE(frameOnce([&](const QRect& f) { return f == *before; }))
+                        << "the dialog is not back as it stood " << Describe(*before) << ": "
+                        << (frame ? Describe(*frame) : std::string("no frame"));
                     EXPECT_LE(fields->widget()->sizeHint().height(), tallBefore) << "the dialog stays folded";
                   }
                   SaveScreen(QStringLiteral("help_desktop_group_dialog_after_%1.png").arg(GetParam()));
@@ -130,6 +150,11 @@ TEST_P(HelpOnTheDesktopIn, TheGroupDialogTakesItsRoomBackWhenTheHelpCloses) {
   EXPECT_TRUE(asked);
 }
 
+// Off: at times (about one run in nine) the German dialog with a luminaire
+// comes to stand with its frame a border's width past the work area's left
+// edge, as wide as the screen, and is never brought inside; and in German
+// and Hungarian it stands wider than the screen (1,441-1,459 px) until a help
+// narrows it.
 INSTANTIATE_TEST_SUITE_P(DISABLED_Languages, HelpOnTheDesktopIn, ::testing::Values("UK", "DE", "HU", "Fr"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
