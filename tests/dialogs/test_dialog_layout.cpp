@@ -5,6 +5,7 @@
 // sideways.
 #include <QCoreApplication>
 #include <QDialog>
+#include <QResizeEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "varizove/dialogs/dialog_layout.h"
 
@@ -105,6 +107,51 @@ TEST(ScrolledBody, ColumnsStackWhereTheScreenIsTooNarrowForBoth) {
     EXPECT_LE(d.dialog.frameGeometry().width(), screen) << c.width;
     EXPECT_EQ(d.Area().horizontalScrollBar()->maximum(), 0) << c.width << " scrolls sideways";
   }
+}
+
+// A part that would take any width it is given, as a list does, and needs little.
+class AnyWidth : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize sizeHint() const override { return {3 * QGuiApplication::primaryScreen()->geometry().width(), 40}; }
+  QSize minimumSizeHint() const override { return {200, 40}; }
+};
+
+// The widths a window is given, as its resize events tell them.
+class Widths : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize) seen.push_back(static_cast<QResizeEvent*>(event)->size().width());
+    return false;
+  }
+  std::vector<int> seen;
+};
+
+// A shown window fitted again once a wide part shows in it (a luminaire
+// chosen in a dialog): it goes to the width it ends at in one step, never
+// through its part's wish, wider than the screen, which would have it
+// placed and kept inside the screen for a width it never keeps.
+TEST(ScrolledBody, AShownWindowFittedAgainNeverPassesThroughAWidthWiderThanTheScreen) {
+  QDialog dialog;
+  auto* outer = new QVBoxLayout(&dialog);
+  QVBoxLayout* body = varizove::ScrolledBody(dialog, *outer);
+  body->addWidget(new QLabel(QStringLiteral("A field"), &dialog));
+  auto* wide = new AnyWidth(&dialog);
+  wide->hide();
+  body->addWidget(wide);
+  outer->addWidget(new QPushButton(QStringLiteral("Ok"), &dialog));
+  varizove::FitToSections(dialog);
+  dialog.show();
+  QCoreApplication::processEvents();
+  Widths widths;
+  dialog.installEventFilter(&widths);
+  wide->show();
+  varizove::FitToSections(dialog);
+  QCoreApplication::processEvents();
+  const int screen = dialog.screen()->availableGeometry().width();
+  ASSERT_FALSE(widths.seen.empty()) << "the window kept its width";
+  for (const int width : widths.seen) EXPECT_LE(width, screen);
+  EXPECT_GT(dialog.width(), 200);
 }
 
 }  // namespace

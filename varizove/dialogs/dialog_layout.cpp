@@ -216,13 +216,18 @@ void FitToSections(QWidget& window, QBoxLayout* columns) {
   QSize wish = window.sizeHint().expandedTo(window.minimumSizeHint());
   if (QLayout* layout = window.layout(); layout && layout->hasHeightForWidth())
     wish.setHeight(std::max(wish.height(), layout->totalHeightForWidth(wish.width())));
-  window.resize(wish);
+  wish = wish.expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
   // Narrower than its fields, the window would scroll them sideways: it
   // takes their width where the screen has it. Its lists and diagrams,
-  // which would take any width, stay within the room it is given.
+  // which would take any width, stay within the room it is given. One
+  // resize to the width it ends at: a window that passed through a wider
+  // size would be placed, and kept inside the screen, for that size, and
+  // the window manager may carry out such a move after it has framed the
+  // window.
   const int least = window.minimumSizeHint().width();
-  if (window.width() < least) window.resize(room > 0 ? std::min(least, room) : least, window.height());
-  else if (room > 0 && window.width() > std::max(room, least)) window.resize(std::max(room, least), window.height());
+  if (wish.width() < least) wish.setWidth(room > 0 ? std::min(least, room) : least);
+  else if (room > 0 && wish.width() > std::max(room, least)) wish.setWidth(std::max(room, least));
+  window.resize(wish);
   FitScreen(window);
   if (window.isVisible()) ReadingTabOrder(window);
 }

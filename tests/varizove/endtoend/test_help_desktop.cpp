@@ -150,12 +150,7 @@ TEST_P(HelpOnTheDesktopIn, TheGroupDialogTakesItsRoomBackWhenTheHelpCloses) {
   EXPECT_TRUE(asked);
 }
 
-// Off: at times (about one run in nine) the German dialog with a luminaire
-// comes to stand with its frame a border's width past the work area's left
-// edge, as wide as the screen, and is never brought inside; and in German
-// and Hungarian it stands wider than the screen (1,441-1,459 px) until a help
-// narrows it.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Languages, HelpOnTheDesktopIn, ::testing::Values("UK", "DE", "HU", "Fr"),
+INSTANTIATE_TEST_SUITE_P(Languages, HelpOnTheDesktopIn, ::testing::Values("UK", "DE", "HU", "Fr"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A modal window opened while the help is open, the help moved where the

@@ -87,6 +87,16 @@ struct Held {
   float maxSpacing = 0;
 };
 
+// The stored search as it was saved: 5 of its 320 solutions pass, the list
+// shows those 5, the spacing still goes up to 48 m, and nothing is changed.
+void ExpectAsStored(const Held& now) {
+  EXPECT_EQ(now.passing, 5);
+  EXPECT_EQ(now.failing, 315);
+  EXPECT_EQ(now.rows, 5);
+  EXPECT_EQ(now.maxSpacing, 48);
+  EXPECT_FALSE(now.changed);
+}
+
 // A search as a file holds it: its entries the table tells apart, and its solutions.
 struct Filed {
   float maxSpacing = 0;
@@ -355,12 +365,7 @@ TEST_P(SearchEntries, EntriesTheSearchDidNotTakeAreSavedOrDroppedAsTheUserChose)
 
           // The search is as it was; the entries of a run are held beside it.
           if (stored) {
-            const Held now = HeldNow();
-            EXPECT_EQ(now.passing, 5);
-            EXPECT_EQ(now.failing, 315);
-            EXPECT_EQ(now.rows, 5);
-            EXPECT_EQ(now.maxSpacing, 48);
-            EXPECT_FALSE(now.changed);
+            ExpectAsStored(HeldNow());
           } else {
             EXPECT_EQ(FiledIn(*W().CurrentBatch()), kNewWithout);
           }
@@ -473,11 +478,7 @@ TEST_P(SearchEntries, ARunThatWouldReplaceStoredSolutionsAnsweredNoKeepsTheSearc
   EXPECT_TRUE(stillShown);
   EXPECT_EQ(shownMax, 44);
   const Held now = HeldNow();
-  EXPECT_EQ(now.passing, 5);
-  EXPECT_EQ(now.failing, 315);
-  EXPECT_EQ(now.rows, 5);
-  EXPECT_EQ(now.maxSpacing, 48);
-  EXPECT_FALSE(now.changed);
+  ExpectAsStored(now);
   EXPECT_FALSE(now.recalculate);
   EXPECT_FALSE(W().Session().SearchEntries());
   const std::size_t asked = presenter_.Requests().size();
