@@ -97,15 +97,7 @@ QString ShowNumber(const FieldValue& value, int decimals, const QString& decimal
 int ShownDecimals(const FieldValue& value, const NumberRule& rule) {
   if (!value || !std::isfinite(*value)) return rule.decimals;
   if (*value >= rule.smallest && *value <= rule.largest) {
-    if (!rule.fewestDecimals) return rule.decimals;
-    for (int decimals = 0; decimals < rule.decimals; ++decimals) {
-      char text[64];
-      const auto written = std::to_chars(text, text + sizeof text, *value, std::chars_format::fixed, decimals);
-      double back = 0.0;
-      if (written.ec == std::errc() && std::from_chars(text, written.ptr, back).ec == std::errc() && back == *value)
-        return decimals;
-    }
-    return rule.decimals;
+    return rule.fewestDecimals ? FewestDecimals(*value, rule.decimals) : rule.decimals;
   }
   // The shortest text that reads back as the value: the decimals it holds.
   char text[64];

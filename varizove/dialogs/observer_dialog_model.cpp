@@ -5,8 +5,6 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/core/angles.h"
-#include "engine/core/setting.h"
 #include "engine/geometry/full_observer.h"
 #include "engine/geometry/grid.h"
 #include "engine/geometry/grid_types.h"
@@ -179,12 +177,7 @@ void ObserverDialogModel::WriteFields(hv::FullObserver& copy) const {
   if (directions.Entries() == storedDirections && holdsRead()) return;
   const auto radians = DirectionsList::Radians(directions.Entries(), storedDirections, storedRadians);
   if (!radians) throw mdlGlobal::StatusError(hv::Status(hv::Code::E_INVALIDARG), DirectionsList::Refusal(directions.Entries()));
-  // The engine takes the angles in the settings' unit: radians while they go in.
-  struct RadiansWhileWriting {
-    hv::hvAngleUnit before = hv::EngineSetting().AngleUnit();
-    RadiansWhileWriting() { (void)hv::EngineSetting().AngleUnit(hv::hvRadians); }
-    ~RadiansWhileWriting() { (void)hv::EngineSetting().AngleUnit(before); }
-  } radiansWhileWriting;
+  const mdlGlobal::RadiansWhileWriting radiansWhileWriting;
   ThrowIfFailed(copy.RemoveAll());
   for (std::size_t i = 0; i < radians->size(); ++i) {
     // What the list's check let pass and the engine still refuses is said in words.

@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "engine/core/angles.h"
+#include "engine/core/setting.h"
 
 namespace mdlGlobal {
 
@@ -146,6 +147,13 @@ QString DirectionText(float radians, const QString& decimal) {
 
 bool DirectionTypable(const QString& text, const QString& decimal) {
   return hv::widgets::AcceptedInput(text.trimmed(), WrittenRule(Quantity::Direction), decimal).has_value();
+}
+
+RadiansWhileWriting::RadiansWhileWriting() : before_(hv::EngineSetting().AngleUnit()) {
+  (void)hv::EngineSetting().AngleUnit(hv::hvRadians);
+}
+RadiansWhileWriting::~RadiansWhileWriting() {
+  (void)hv::EngineSetting().AngleUnit(static_cast<hv::hvAngleUnit>(before_));
 }
 
 }  // namespace mdlGlobal

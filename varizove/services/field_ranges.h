@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "platform/widgets/field_rules.h"
@@ -98,5 +99,17 @@ std::optional<float> DirectionRadians(double degrees);
 // no more than its decimals.
 bool DirectionTypable(const QString& text, const QString& decimal = QStringLiteral("."));
 
+// The engine takes directions in the settings' unit: radians while a list
+// of radians goes in.
+class RadiansWhileWriting {
+ public:
+  RadiansWhileWriting();
+  ~RadiansWhileWriting();
+  RadiansWhileWriting(const RadiansWhileWriting&) = delete;
+  RadiansWhileWriting& operator=(const RadiansWhileWriting&) = delete;
+
+ private:
+  std::int32_t before_;
+};
 
 }  // namespace mdlGlobal

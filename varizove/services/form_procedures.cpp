@@ -70,10 +70,6 @@ namespace {
 constexpr int kPanel = 40;
 constexpr int kTitleBar = 30;
 
-// A frame thinner than a title bar at its top is a border alone: the window
-// manager has not framed the window yet, or there is none.
-bool IsWholeFrame(const QMargins& frame) { return frame.top() >= kTitleBar / 3; }
-
 void PlaceNow(QWidget* form, int horizontal, int vertical, const QWidget* owner) {
   QRect area;
   const QScreen* screen = nullptr;
@@ -199,6 +195,8 @@ QMargins& LastFrame(const QWidget& window) {
 }
 
 }  // namespace
+
+bool IsWholeFrame(const QMargins& frame) { return frame.top() >= kTitleBar / 3; }
 
 QMargins ShownFrame(const QWidget& window) {
   // Asked of the window system each time, not of the widget: the widget

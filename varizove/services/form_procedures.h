@@ -51,6 +51,10 @@ QMargins WindowFrame(const QWidget& window);
 // The frame the window system shows round `window` now: none while it shows
 // none yet (a bare or offscreen screen, a window not yet framed).
 QMargins ShownFrame(const QWidget& window);
+// Whether `frame` is one the window manager has finished: a frame thinner
+// than a title bar at its top is a border alone (the window manager has not
+// framed the window yet, or there is none).
+bool IsWholeFrame(const QMargins& frame);
 // Where `window` stands with the frame it shows now (ShownFrame).
 QRect FramedGeometry(const QWidget& window);
 

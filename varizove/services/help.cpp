@@ -182,7 +182,7 @@ void KeepFrameInside(QWidget& help) {
   HelpState& state = State();
   if (!state.framing || state.mapping || !help.isVisible() || !help.screen()) return;
   const QMargins frame = ShownFrame(help);
-  if (frame.top() < 10) return;
+  if (!IsWholeFrame(frame)) return;
   const QRect room = DesktopArea(*help.screen());
   QRect outer = state.asked.marginsAdded(frame);
   outer.setSize(outer.size().boundedTo(room.size()));

@@ -1,7 +1,6 @@
 #include "varizove/services/project_procedures.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -16,6 +15,7 @@
 #include "engine/standards/constraint.h"
 #include "engine/standards/standard_batch.h"
 #include "engine/standards/standard_project.h"
+#include "platform/widgets/field_rules.h"
 
 namespace mdlGlobal {
 
@@ -82,14 +82,7 @@ namespace {
 // the fewest whose decimal reads back as the same single, as it was typed.
 std::int32_t DecimalsOf(float value) {
   constexpr std::int32_t kMost = 5;
-  for (std::int32_t d = 0; d < kMost; ++d) {
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, d);
-    float back = 0;
-    if (written.ec == std::errc() && std::from_chars(text, written.ptr, back).ec == std::errc() && back == value)
-      return d;
-  }
-  return kMost;
+  return hv::widgets::FewestDecimals(value, kMost);
 }
 
 }  // namespace

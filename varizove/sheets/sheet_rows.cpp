@@ -230,13 +230,6 @@ hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decima
   return directions;
 }
 
-RadiansWhileWriting::RadiansWhileWriting() : before_(hv::EngineSetting().AngleUnit()) {
-  (void)hv::EngineSetting().AngleUnit(hv::hvRadians);
-}
-RadiansWhileWriting::~RadiansWhileWriting() {
-  (void)hv::EngineSetting().AngleUnit(static_cast<hv::hvAngleUnit>(before_));
-}
-
 namespace {
 hv::display::NumberSeparators Separators(QChar decimalSeparator) {
   hv::display::NumberSeparators separators;

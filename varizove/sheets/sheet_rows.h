@@ -7,8 +7,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <cstdint>
-
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -159,19 +157,6 @@ QString DirectionsText(const std::vector<float>& radians, bool leadingBlank = fa
 hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decimalSeparator,
                                                const std::vector<float>& former = {});
 
-// The engine takes directions in the settings' unit: radians while a list
-// of radians goes in.
-class RadiansWhileWriting {
- public:
-  RadiansWhileWriting();
-  ~RadiansWhileWriting();
-  RadiansWhileWriting(const RadiansWhileWriting&) = delete;
-  RadiansWhileWriting& operator=(const RadiansWhileWriting&) = delete;
-
- private:
-  std::int32_t before_;
-};
-
 // The direction list becomes exactly `radians`; a refused direction puts
 // `former` back, so the list is never left half written.
 template <class DirectionList>
@@ -180,7 +165,7 @@ template <class DirectionList>
   // The list handed back as it was shown changes nothing.
   if (radians == former) return {};
   auto put = [&directions](const std::vector<float>& list) -> hv::Status {
-    const RadiansWhileWriting unit;
+    const mdlGlobal::RadiansWhileWriting unit;
     HV_TRY(directions.RemoveAll());
     for (const float value : list) HV_TRY(directions.Add(value));
     return {};
