@@ -178,7 +178,7 @@ std::optional<QString> TypedRefusal(const GridLayout& layout, int col, const QSt
   const auto [range, heading] = RangeOf(layout, col, &texts);
   if (!range) return std::nullopt;
   QString refusal;
-  if (ReadInRange(typed, decimal, *range, heading, &texts, refusal)) return std::nullopt;
+  if (ReadTyped(typed, decimal, *range, heading, &texts, refusal)) return std::nullopt;
   return refusal;
 }
 
@@ -207,6 +207,14 @@ void RangeEvents::CellUpdating(int col, const QVariant&, bool& cancel) {
   if (const auto refusal = ValueRefusal(number, *range, heading, &texts_)) {
     cancel = true;
     SayRefusal(*refusal);
+    return;
+  }
+  // The grid reads a single's seven decimals; the column takes its own.
+  const float single = static_cast<float>(number);
+  if (!range->whole && hv::widgets::FewestDecimals(single, range->decimals + 1) > range->decimals) {
+    cancel = true;
+    SayRefusal(KeeperText(&texts_, 9443).arg(heading, ShowStored(single, *range, model_->Locale().decimalPoint().at(0)),
+                                             RangeText(*range, &texts_), QString::number(range->decimals)));
   }
 }
 

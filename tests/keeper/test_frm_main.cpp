@@ -1518,7 +1518,7 @@ TEST_F(MainWindowInput, ImportFilesRefusesACibseInclinationOutsideItsField) {
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].startsWith(QString::fromStdString(dir_.File("source")) + "/far.cib: "))
         << boxes.texts[0].toStdString();
-    EXPECT_TRUE(boxes.texts[0].contains("is out of range; it takes a number from -90 to 90"))
+    EXPECT_TRUE(boxes.texts[0].contains("is out of range; it takes a whole number from -90 to 90"))
         << boxes.texts[0].toStdString();
     ASSERT_EQ(boxes.pictures.size(), 1);
     keeper_test::SavePicture(boxes.pictures[0], QStringLiteral("keeper_import_files_inclination_refused.png"));
@@ -1577,9 +1577,10 @@ TEST_F(MainWindowInput, ImportFilesRefusesAnLdfAboveOne) {
   EXPECT_EQ(tab.Model().message, "!! Imported Successfully !!");
 }
 
-// The bulk update's number fields: a value out of range, no number, or none
-// is refused by the field's name and the range it takes, and nothing is
-// written; 1e3 is a number in range and is written.
+// The bulk update's number fields: a value out of range, no number (an
+// exponent such as 1e3 included, as in every number field), or none is
+// refused by the field's name and the range it takes, and nothing is
+// written; 1000 is written.
 TEST_F(MainWindowInput, UpdateFixtureTableRefusesALengthOutOfRange) {
   auto w = Shown(FrmMain::UpdateFix);
   TabUpdateFix& tab = w->UpdateFixTab();
@@ -1594,7 +1595,8 @@ TEST_F(MainWindowInput, UpdateFixtureTableRefusesALengthOutOfRange) {
   };
   const Case cases[] = {
       {"-5", "Length: -5 is out of range; it takes a number from 0 to 1000000. Nothing was written."},
-      {"1e308", "Length: 1e308 is out of range; it takes a number from 0 to 1000000. Nothing was written."},
+      {"1e308", "Length: \"1e308\" is not a number; it takes a number from 0 to 1000000. Nothing was written."},
+      {"1e3", "Length: \"1e3\" is not a number; it takes a number from 0 to 1000000. Nothing was written."},
       {"abc", "Length: \"abc\" is not a number; it takes a number from 0 to 1000000. Nothing was written."},
       {"", "Length is empty; it takes a number from 0 to 1000000. Nothing was written."},
   };
@@ -1611,7 +1613,7 @@ TEST_F(MainWindowInput, UpdateFixtureTableRefusesALengthOutOfRange) {
     EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
   }
   length->selectAll();
-  QTest::keyClicks(length, "1e3");
+  QTest::keyClicks(length, "1000");
   RealBoxes boxes;
   QTest::mouseClick(&tab.ApplyButton(), Qt::LeftButton);
   EXPECT_TRUE(boxes.texts.isEmpty());
