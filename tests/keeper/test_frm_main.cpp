@@ -912,11 +912,11 @@ class MainWindowInput : public MainWindow {
   }
   // The Import Files tab on the IES format, its folder holding one IES file
   // ("source/lum1.ies"), the format chosen with the keyboard as a user does.
-  std::unique_ptr<FrmMain> ShownOnOneIesFile() {
+  std::unique_ptr<FrmMain> ShownOnOneIesFile(const std::string& language = "FixtureTextUK.dll") {
     std::filesystem::create_directories(dir_.Path() / "source");
     std::filesystem::create_directories(dir_.Path() / "IES");
     dir_.Write("source/lum1.ies", "IESNA:LM-63-2002\nTILT=NONE\n1\n2\n3\n");
-    auto w = Shown(FrmMain::ImportFiles);
+    auto w = Shown(FrmMain::ImportFiles, language);
     TabImportFiles& tab = w->ImportFilesTab();
     QComboBox& formats = tab.FormatList();
     const int ies = formats.findText("IES");
@@ -991,8 +991,8 @@ TEST_F(MainWindowInput, ABadCellIsSaidOnceForEachEnter) {
 }
 
 // The tables of Update BD and the bulk update's grid take what their
-// columns hold: a number within the column's range, a whole number where the
-// column keeps one, one file name where a file is named. A value typed
+// columns hold: a number within the column's range and decimals, a whole
+// number where the column keeps one, one file name where a file is named. A value typed
 // outside it is refused by the column's heading and what it takes, in the
 // manager's language, when the cell is entered, and nothing is written.
 TEST_F(MainWindowInput, TheTablesRefuseValuesOutsideTheirColumnsRange) {
@@ -1008,7 +1008,11 @@ TEST_F(MainWindowInput, TheTablesRefuseValuesOutsideTheirColumnsRange) {
       {"FixtureTextUK.dll", Lamp, 3, "5", "LDF: 5 is out of range; it takes a number above 0, up to 1."},
       {"FixtureTextUK.dll", Lamp, 3, "-5", "LDF: -5 is out of range; it takes a number above 0, up to 1."},
       {"FixtureTextUK.dll", Lamp, 3, "0", "LDF: 0 is out of range; it takes a number above 0, up to 1."},
-      {"FixtureTextUK.dll", Lamp, 1, "2.6", "W: 2.6 is not a whole number; it takes a whole number from 1 to 100000 W."},
+      {"FixtureTextUK.dll", Lamp, 1, "2.6", "W: 2.6 has decimals; it takes a whole number from 1 to 100000 W."},
+      {"FixtureTextUK.dll", Lamp, 1, "15.0", "W: 15.0 has decimals; it takes a whole number from 1 to 100000 W."},
+      {"FixtureTextUK.dll", Lamp, 3, "0.875", "LDF: 0.875 has more than 2 decimals; it takes a number above 0, up to 1."},
+      {"FixtureTextUK.dll", Fixture, 10, "0.0005",
+       "Length: 0.0005 has more than 3 decimals; it takes a number from 0 to 1000000."},
       {"FixtureTextUK.dll", Lamp, 1, "0", "W: 0 is out of range; it takes a whole number from 1 to 100000 W."},
       {"FixtureTextUK.dll", Lamp, 2, "301", "Flux (klm): 301 is out of range; it takes a number above 0, up to 300 klm."},
       {"FixtureTextUK.dll", Ldf, 2, "-1", "Hours: -1 is out of range; it takes a whole number from 0 to 1000000 h."},
@@ -1023,7 +1027,7 @@ TEST_F(MainWindowInput, TheTablesRefuseValuesOutsideTheirColumnsRange) {
       {"FixtureTextFr.dll", Lamp, 3, "5",
        "LDF : 5 est hors limites ; ce champ prend un nombre sup\u00e9rieur \u00e0 0, jusqu'\u00e0 1."},
       {"FixtureTextFr.dll", Lamp, 1, "2.6",
-       "W : 2.6 n'est pas un nombre entier ; ce champ prend un nombre entier de 1 \u00e0 100000 W."},
+       "W : 2.6 a des d\u00e9cimales ; ce champ prend un nombre entier de 1 \u00e0 100000 W."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language) + " " + c.typed);
@@ -1575,6 +1579,81 @@ TEST_F(MainWindowInput, ImportFilesRefusesAnLdfAboveOne) {
   }
   EXPECT_EQ(keeper_test::Query(small_, "SELECT dLDF FROM hvLamp WHERE cSource = 'NEWLAMP'"), "0.800000011920929");
   EXPECT_EQ(tab.Model().message, "!! Imported Successfully !!");
+}
+
+// Import Files through the real window: a laboratory inclination typed in
+// the Optional tab as 22.5, 15.0 or a word is refused in the real box by the
+// field's name and what it takes, in the manager's language, and nothing is
+// written; typed 15, it is stored as 15. (A whole-number field takes no
+// decimal separator, as the main program's whole-number fields.)
+TEST_F(MainWindowInput, ImportFilesRefusesAnInclinationItsFieldDoesNotTake) {
+  struct Case {
+    const char* language;
+    const char* typed;
+    QString says;
+  };
+  const Case cases[] = {
+      {"FixtureTextUK.dll", "22.5",
+       "Lab. Inclination: 22.5 has decimals; it takes a whole number from -90 to 90\u00b0. Nothing was written."},
+      {"FixtureTextUK.dll", "15.0",
+       "Lab. Inclination: 15.0 has decimals; it takes a whole number from -90 to 90\u00b0. Nothing was written."},
+      {"FixtureTextFr.dll", "22.5",
+       "Inclinaison labo : 22.5 a des d\u00e9cimales ; ce champ prend un nombre entier de -90 \u00e0 90\u00b0. "
+       "Rien n'a \u00e9t\u00e9 \u00e9crit."},
+      {"FixtureTextFr.dll", "abc",
+       "Inclinaison labo : \u00ab abc \u00bb n'est pas un nombre ; ce champ prend un nombre entier de -90 \u00e0 "
+       "90\u00b0. Rien n'a \u00e9t\u00e9 \u00e9crit."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.typed);
+    auto w = ShownOnOneIesFile(c.language);
+    ASSERT_TRUE(w);
+    TabImportFiles& tab = w->ImportFilesTab();
+    auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
+    ASSERT_EQ(files->count(), 1);
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+    ImportFields& fields = tab.Model().fields;
+    fields.SetType("Road");
+    fields.SetProtector("Glass");
+    fields.SetReflector("R1");
+    fields.SetSetting("S1");
+    fields.ClickLamp("SON - 250 ");
+    tab.Sync();
+    QTabBar* inner = tab.InnerTabs().tabBar();
+    QTest::mouseClick(inner, Qt::LeftButton, {}, inner->tabRect(1).center());
+    ASSERT_EQ(tab.InnerTabs().currentIndex(), 1);
+    auto* inclination = tab.findChild<QLineEdit*>("txtIncLabo");
+    ASSERT_TRUE(inclination->isVisible());
+    inclination->setFocus();
+    inclination->selectAll();
+    QTest::keyClicks(inclination, c.typed);
+    EXPECT_EQ(inclination->text(), c.typed);
+    ASSERT_TRUE(tab.ImportButton().isEnabled());
+    const std::string catalogue = keeper_test::ReadText(small_);
+    {
+      RealBoxes boxes;
+      QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
+      EXPECT_EQ(boxes.texts, QStringList{c.says});
+      if (c.typed == std::string("22.5") && boxes.pictures.size() == 1 && c.language == std::string("FixtureTextUK.dll"))
+        keeper_test::SavePicture(boxes.pictures[0], QStringLiteral("keeper_import_files_inclination_typed_refused.png"));
+    }
+    EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.Path() / "IES"));
+    EXPECT_EQ(inclination->text(), c.typed);
+
+    inclination->setFocus();
+    inclination->selectAll();
+    QTest::keyClicks(inclination, "15");
+    {
+      RealBoxes boxes;
+      QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+    }
+    EXPECT_EQ(keeper_test::Query(small_, "SELECT nIncLabo FROM hvFixture WHERE cMatrix = 'lum1' AND nFmt = 3"), "15");
+    // The next case starts with no file imported; its row is overwritten.
+    w.reset();
+    std::filesystem::remove_all(dir_.Path() / "IES");
+  }
 }
 
 // The bulk update's number fields: a value out of range, no number (an
