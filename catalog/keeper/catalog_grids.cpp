@@ -204,17 +204,13 @@ void RangeEvents::CellUpdating(int col, const QVariant&, bool& cancel) {
   const double number = value.toDouble(&ok);
   // An emptied cell holds no value, which the tables take.
   if (!range || !value.isValid() || !ok) return;
-  if (const auto refusal = ValueRefusal(number, *range, heading, &texts_)) {
+  // The grid reads a single's seven decimals: the column takes the value as
+  // its field would take it typed, its own range and decimals.
+  const QChar decimal = model_->Locale().decimalPoint().at(0);
+  QString refusal;
+  if (!ReadTyped(ShowStored(number, *range, decimal), decimal, *range, heading, &texts_, refusal)) {
     cancel = true;
-    SayRefusal(*refusal);
-    return;
-  }
-  // The grid reads a single's seven decimals; the column takes its own.
-  const float single = static_cast<float>(number);
-  if (!range->whole && hv::widgets::FewestDecimals(single, range->decimals + 1) > range->decimals) {
-    cancel = true;
-    SayRefusal(KeeperText(&texts_, 9443).arg(heading, ShowStored(single, *range, model_->Locale().decimalPoint().at(0)),
-                                             RangeText(*range, &texts_), QString::number(range->decimals)));
+    SayRefusal(refusal);
   }
 }
 

@@ -927,6 +927,24 @@ class MainWindowInput : public MainWindow {
     tab.SetFolder(QString::fromStdString(dir_.File("source")));
     return w;
   }
+  // ShownOnOneIesFile with its file clicked in the list and the luminaire's
+  // type, protector, reflector and setting given.
+  std::unique_ptr<FrmMain> ShownWithTheFileNamed(const std::string& language = "FixtureTextUK.dll") {
+    auto w = ShownOnOneIesFile(language);
+    if (!w) return nullptr;
+    TabImportFiles& tab = w->ImportFilesTab();
+    auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
+    EXPECT_EQ(files->count(), 1);
+    if (files->count() != 1) return nullptr;
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+    ImportFields& fields = tab.Model().fields;
+    fields.SetType("Road");
+    fields.SetProtector("Glass");
+    fields.SetReflector("R1");
+    fields.SetSetting("S1");
+    tab.Sync();
+    return w;
+  }
   // Types `text` into the grid's current cell: the first key opens the editor.
   static QLineEdit* TypeInCell(hv::widgets::DataGrid& grid, const QString& text) {
     // The offscreen platform activates no window again when a box closes, as
@@ -1535,18 +1553,9 @@ TEST_F(MainWindowInput, ImportFilesRefusesACibseInclinationOutsideItsField) {
 // result five times brighter than the lamp can be) is refused by field and
 // range before anything is written; mended, the luminaire is imported.
 TEST_F(MainWindowInput, ImportFilesRefusesAnLdfAboveOne) {
-  auto w = ShownOnOneIesFile();
+  auto w = ShownWithTheFileNamed();
   ASSERT_TRUE(w);
   TabImportFiles& tab = w->ImportFilesTab();
-  auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
-  ASSERT_EQ(files->count(), 1);
-  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
-  ImportFields& fields = tab.Model().fields;
-  fields.SetType("Road");
-  fields.SetProtector("Glass");
-  fields.SetReflector("R1");
-  fields.SetSetting("S1");
-  tab.Sync();
   auto type = [](QLineEdit* field, const QString& text) {
     field->setFocus();
     field->selectAll();
@@ -1606,18 +1615,10 @@ TEST_F(MainWindowInput, ImportFilesRefusesAnInclinationItsFieldDoesNotTake) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language) + " " + c.typed);
-    auto w = ShownOnOneIesFile(c.language);
+    auto w = ShownWithTheFileNamed(c.language);
     ASSERT_TRUE(w);
     TabImportFiles& tab = w->ImportFilesTab();
-    auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
-    ASSERT_EQ(files->count(), 1);
-    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
-    ImportFields& fields = tab.Model().fields;
-    fields.SetType("Road");
-    fields.SetProtector("Glass");
-    fields.SetReflector("R1");
-    fields.SetSetting("S1");
-    fields.ClickLamp("SON - 250 ");
+    tab.Model().fields.ClickLamp("SON - 250 ");
     tab.Sync();
     QTabBar* inner = tab.InnerTabs().tabBar();
     QTest::mouseClick(inner, Qt::LeftButton, {}, inner->tabRect(1).center());
