@@ -33,7 +33,7 @@ inline constexpr ValueRange kDimensionRange{0, 1000000, false, false, "", 3};
 // above it was typed in lumens).
 inline constexpr ValueRange kFluxKlmRange{0, 300, true, false, "klm", 3};
 // The flux of a version-1 lamp file, whose unit the file does not say.
-inline constexpr ValueRange kVersion1FluxRange{0, 1000000, true, false, "", 3};
+inline constexpr ValueRange kVersion1FluxRange{0, 1000000, true, false, ""};
 // A lamp depreciation factor, and a maintenance factor: a fraction of the
 // new lamp's flux, in the hundredths the grids show.
 inline constexpr ValueRange kLdfRange{0, 1, true, false, "", 2};
@@ -60,15 +60,16 @@ QString KeeperText(const KeeperTexts* texts, int id);
 // The sentences of a failed copy from `texts` (built-in English when none).
 CopyTexts CopyTextsOf(const KeeperTexts* texts);
 
-// Reads `text` (blanks around it ignored; "." or "," as the decimal
-// separator, as hvSingle reads it) as a number of `range`. On success the
-// number; otherwise none and `refusal` says, with the field's name `field`,
-// whether the text is empty, no number or out of range, and what the field
-// takes ("Length: -5 is out of range; it takes a number from 0 to 1000000.").
-// A fraction in a whole range is refused as what the user typed ("W: 2.6 is
-// not a whole number; ..."); a file written by the older programs, whose
-// readers rounded, has it rounded to the nearest whole number, halves to even
-// (`fractions` Rounded).
+// Reads a number a file or the program holds (what a person typed goes
+// through ReadTyped): `text` (blanks around it ignored; "." or "," as the
+// decimal separator, as hvSingle reads it) as a number of `range`, whatever
+// its decimals. On success the number; otherwise none and `refusal` says,
+// with the field's name `field`, whether the text is empty, no number or out
+// of range, and what the field takes ("Length: -5 is out of range; it takes
+// a number from 0 to 1000000."). A fraction in a whole range is refused ("W:
+// 2.6 is not a whole number; ..."); a file written by the older programs,
+// whose readers rounded, has it rounded to the nearest whole number, halves
+// to even (`fractions` Rounded).
 enum class Fractions { Refused, Rounded };
 std::optional<double> ReadInRange(const QString& text, QChar decimal, const ValueRange& range, const QString& field,
                                   const KeeperTexts* texts, QString& refusal,
