@@ -312,8 +312,8 @@ ImportRequest ImportFilesModel::Request() const {
   r.wattage = static_cast<std::int32_t>(fields.Value(fields.wattage).value_or(0));
   r.flux = fields.Number(fields.flux).value_or(0);
   r.ldf = fields.Number(fields.ldf).value_or(0);
-  if (const auto inclination = fields.Value(fields.incLabo)) r.incLabo = static_cast<std::int32_t>(*inclination);
-  else r.incLabo.reset();
+  const auto inclination = fields.Value(fields.incLabo);
+  r.incLabo = inclination ? std::optional<std::int32_t>(static_cast<std::int32_t>(*inclination)) : std::nullopt;
   r.maintainer = fields.Maintainer();
   r.competitor = fields.competitor;
   r.longSetting = utf8(fields.longSetting.text);
