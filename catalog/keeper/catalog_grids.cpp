@@ -178,7 +178,7 @@ std::optional<QString> TypedRefusal(const GridLayout& layout, int col, const QSt
   const auto [range, heading] = RangeOf(layout, col, &texts);
   if (!range) return std::nullopt;
   QString refusal;
-  if (ReadInRange(typed, decimal, *range, heading, &texts, refusal)) return std::nullopt;
+  if (ReadTyped(typed, decimal, *range, heading, &texts, refusal)) return std::nullopt;
   return refusal;
 }
 
@@ -204,9 +204,13 @@ void RangeEvents::CellUpdating(int col, const QVariant&, bool& cancel) {
   const double number = value.toDouble(&ok);
   // An emptied cell holds no value, which the tables take.
   if (!range || !value.isValid() || !ok) return;
-  if (const auto refusal = ValueRefusal(number, *range, heading, &texts_)) {
+  // The grid reads a single's seven decimals: the column takes the value as
+  // its field would take it typed, its own range and decimals.
+  const QChar decimal = model_->Locale().decimalPoint().at(0);
+  QString refusal;
+  if (!ReadTyped(ShowStored(number, *range, decimal), decimal, *range, heading, &texts_, refusal)) {
     cancel = true;
-    SayRefusal(*refusal);
+    SayRefusal(refusal);
   }
 }
 

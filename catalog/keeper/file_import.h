@@ -28,11 +28,11 @@ struct ImportRequest {
   std::string type, protector, reflector, setting, source;
   std::int32_t wattage = 0;
   float flux = 0, ldf = 0;
-  std::int32_t incLabo = 0;
+  std::optional<std::int32_t> incLabo = 0;  // none: a row that held none keeps none
   bool maintainer = false;
   bool competitor = true;
   std::string longSetting;
-  float flashedArea = 0, length = 0, width = 0, height = 0;
+  std::optional<float> flashedArea = 0, length = 0, width = 0, height = 0;  // none: not given
   std::int32_t ip = 0;
   std::int32_t flags = 0;
   FileField picture, defPicture, catalog, comment;

@@ -18,11 +18,12 @@ QString FromUtf8(const std::optional<std::string>& text) {
   return text ? QString::fromStdString(*text) : QString();
 }
 
-std::optional<std::int32_t> Whole(const QString& text) {
-  bool ok = false;
-  const qlonglong v = text.trimmed().toLongLong(&ok);
-  if (!ok || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
-  return static_cast<std::int32_t>(v);
+// A wattage to look a lamp up by: any whole number the catalogue can hold,
+// read by the field rules (the import holds it to its range).
+std::optional<std::int32_t> Whole(const QString& text, QChar decimal) {
+  const auto value = hv::widgets::AcceptedInput(text.trimmed(), FieldRule(kLongRange), QString(decimal));
+  if (!value || !*value) return std::nullopt;
+  return static_cast<std::int32_t>(**value);
 }
 
 void Disable(ModelField& field) {
@@ -45,14 +46,52 @@ void ImportFields::SetMaintainer(bool maintainer) {
   wattage.enabled = maintainer_;
 }
 
-std::optional<float> ImportFields::Number(const ModelField& field) const {
-  return hvSingle(field.text, decimal_);
+const ValueRange& ImportFields::RangeOf(const ModelField& field) const {
+  if (&field == &wattage) return kWattageRange;
+  if (&field == &flux) return kFluxKlmRange;
+  if (&field == &ldf) return kLdfRange;
+  if (&field == &incLabo) return kInclinationRange;
+  return kDimensionRange;
 }
 
-QString ImportFields::ShowNumber(double value) const {
-  QString text = QString::number(value, 'g', 7);
-  if (decimal_ != QLatin1Char('.')) text.replace(QLatin1Char('.'), decimal_);
-  return text;
+int ImportFields::CaptionOf(const ModelField& field) const {
+  const std::pair<const ModelField*, int> captions[] = {{&wattage, 412}, {&flux, 413},        {&ldf, 414},
+                                                        {&incLabo, 416}, {&flashedArea, 417}, {&length, 422},
+                                                        {&width, 423},   {&height, 424}};
+  for (const auto& [f, id] : captions)
+    if (f == &field) return id;
+  return 0;
+}
+
+void ImportFields::Put(ModelField& field, std::optional<double> value) {
+  field.held = true;
+  field.stored = value;
+  field.text = ShowStored(value, RangeOf(field), decimal_);
+}
+
+std::optional<std::optional<double>> ImportFields::Read(const ModelField& field, QString* refusal,
+                                                        const KeeperTexts* texts) const {
+  const ValueRange& range = RangeOf(field);
+  if (field.held && field.text == ShowStored(field.stored, range, decimal_)) return field.stored;
+  // The luminaire's dimensions are optional: an empty one is stored empty, not as 0.
+  if (&range == &kDimensionRange && field.text.trimmed().isEmpty()) return std::optional<double>();
+  if (!texts) texts = texts_;
+  QString said;
+  const auto value = ReadTyped(field.text, decimal_, range, KeeperText(texts, CaptionOf(field)).trimmed(), texts, said);
+  if (!value && refusal) *refusal = said;
+  if (!value) return std::nullopt;
+  return std::optional<double>(*value);
+}
+
+std::optional<double> ImportFields::Value(const ModelField& field) const {
+  const auto value = Read(field);
+  return value ? *value : std::nullopt;
+}
+
+std::optional<float> ImportFields::Number(const ModelField& field) const {
+  const auto value = Value(field);
+  if (!value) return std::nullopt;
+  return static_cast<float>(*value);
 }
 
 QString ImportFields::ShowFlux(double value) const {
@@ -109,20 +148,18 @@ void ImportFields::SetSetting(const QString& text) {
 }
 
 void ImportFields::LookUpLamp() {
-  const auto watts = Whole(wattage.text);
+  const auto watts = Whole(wattage.text, decimal_);
   std::optional<std::vector<hv::catalog::LampRow>> lamps;
   if (watts) lamps = hv::catalog::FindLamps(db_, source.text.toStdString(), *watts);
   const bool found = lamps && !lamps->empty();
   flux.enabled = ldf.enabled = !found;
-  flux.text = found      ? ShowNumber(lamps->front().dFlux.value_or(0))
-              : fileFlux ? ShowNumber(*fileFlux)
-                         : QStringLiteral("0");
-  ldf.text = found ? ShowNumber(lamps->front().dLDF.value_or(0)) : QStringLiteral("0");
+  Put(flux, found ? lamps->front().dFlux.value_or(0) : fileFlux.value_or(0));
+  Put(ldf, found ? lamps->front().dLDF.value_or(0) : 0);
   ShowOwnFlux();
 }
 
 void ImportFields::ShowOwnFlux() {
-  if (fileAbsolute && fileFlux) flux.text = ShowNumber(*fileFlux);
+  if (fileAbsolute && fileFlux) Put(flux, *fileFlux);
 }
 
 void ImportFields::SetSource(const QString& text) {
@@ -138,14 +175,14 @@ void ImportFields::ClickLamp(const QString& entry) {
   QString name = entry.left(dash);
   while (name.endsWith(QLatin1Char(' '))) name.chop(1);
   const QString watts = entry.mid(dash + 1).remove(QLatin1Char(' '));
-  const auto w = Whole(watts);
+  const auto w = Whole(watts, QLatin1Char('.'));
   const auto lamps = w ? hv::catalog::FindLamps(db_, name.toStdString(), *w) : std::nullopt;
   if (!lamps || lamps->empty()) return;
   SetSource(name);
   SetWattage(QString::number(lamps->front().nWattage.value_or(0)));
   flux.enabled = ldf.enabled = false;
-  flux.text = ShowNumber(lamps->front().dFlux.value_or(0));
-  ldf.text = ShowNumber(lamps->front().dLDF.value_or(0));
+  Put(flux, lamps->front().dFlux.value_or(0));
+  Put(ldf, lamps->front().dLDF.value_or(0));
   ShowOwnFlux();
   Validate();
 }
@@ -195,37 +232,26 @@ void ImportFields::NoteFlux() {
                                           shown ? ShowFlux(*shown) : flux.text);
 }
 
+// A text the fields do not take keeps the import open: its press refuses
+// it by name (RangeRefusal) rather than a button that stays grey unexplained.
 bool ImportFields::ValidImport() const {
   for (const ModelField* f : {&type, &protector, &reflector, &setting, &source})
     if (f->text.trimmed().isEmpty()) return false;
-  const auto watts = Whole(wattage.text);
-  const auto fluxValue = Number(flux);
-  const auto ldfValue = Number(ldf);
-  return watts && *watts != 0 && fluxValue && *fluxValue != 0 && ldfValue && *ldfValue != 0;
+  for (const ModelField* f : {&wattage, &flux, &ldf}) {
+    const auto value = hv::widgets::ReadNumber(f->text.trimmed(), QString(decimal_));
+    if (f->text.trimmed().isEmpty() || (value && *value && **value == 0)) return false;
+  }
+  return true;
 }
 
 std::optional<QString> ImportFields::RangeRefusal(const KeeperTexts& texts) const {
-  struct Checked {
-    const ModelField* field;
-    int caption;
-    ValueRange range;
-    bool check;
-  };
-  const Checked checks[] = {
-      {&wattage, 412, kWattageRange, true},
-      // An existing lamp keeps its row: its values are not written here.
-      {&flux, 413, kFluxKlmRange, flux.enabled},
-      {&ldf, 414, kLdfRange, ldf.enabled},
-      {&flashedArea, 417, kDimensionRange, !flashedArea.text.trimmed().isEmpty()},
-      {&length, 422, kDimensionRange, !length.text.trimmed().isEmpty()},
-      {&width, 423, kDimensionRange, !width.text.trimmed().isEmpty()},
-      {&height, 424, kDimensionRange, !height.text.trimmed().isEmpty()},
-  };
-  for (const Checked& c : checks) {
-    if (!c.check) continue;
+  // An existing lamp keeps its row: its values are not written here.
+  const std::pair<const ModelField*, bool> checks[] = {
+      {&wattage, true}, {&flux, flux.enabled}, {&ldf, ldf.enabled}, {&incLabo, true},
+      {&flashedArea, true}, {&length, true}, {&width, true}, {&height, true}};
+  for (const auto& [field, check] : checks) {
     QString refusal;
-    if (!ReadInRange(c.field->text, decimal_, c.range, texts.Text(c.caption).trimmed(), &texts, refusal))
-      return refusal;
+    if (check && !Read(*field, &refusal, &texts)) return refusal;
   }
   return std::nullopt;
 }
@@ -238,6 +264,7 @@ void ImportFields::ClearImportFiles() {
   for (ModelField* f : {&wattage, &flux, &ldf, &incLabo, &comment}) {
     f->text.clear();
     f->path.clear();
+    f->held = false;
   }
   fileFlux.reset();
   fileAbsolute = false;
@@ -249,7 +276,7 @@ void ImportFields::InitImportFiles() {
   SetWattage(QStringLiteral("0"));
   SetFlux(QStringLiteral("0"));
   SetLDF(QStringLiteral("0"));
-  incLabo.text = QStringLiteral("0");
+  Put(incLabo, 0);
 }
 
 void ImportFields::ClearMatFiles() {
@@ -257,13 +284,14 @@ void ImportFields::ClearMatFiles() {
                         &comment}) {
     f->text.clear();
     f->path.clear();
+    f->held = false;
   }
   ip = 0;
 }
 
 void ImportFields::InitMatFiles() {
   ip = 0;
-  for (ModelField* f : {&flashedArea, &length, &width, &height}) f->text = QStringLiteral("1");
+  for (ModelField* f : {&flashedArea, &length, &width, &height}) Put(*f, 1);
 }
 
 std::optional<QString> ImportFields::FillCategories() {
@@ -337,11 +365,14 @@ std::optional<QString> ImportFields::LookDBMatrix(std::int32_t format, const QSt
   SetWattage(QString::number(r.nWattage.value_or(0)));
   SetSetting(FromUtf8(r.cSetting));
   if (mat) competitor = r.nCompetitor.value_or(0) != 0;
-  flux.text = ShowNumber(found.flux.value_or(0));
-  ldf.text = ShowNumber(found.ldf.value_or(0));
+  // The wattage the row holds goes back as it is.
+  wattage.held = true;
+  wattage.stored = r.nWattage;
+  Put(flux, found.flux.value_or(0));
+  Put(ldf, found.ldf.value_or(0));
   flux.enabled = ldf.enabled = false;
   ShowOwnFlux();
-  incLabo.text = QString::number(r.nIncLabo.value_or(0));
+  Put(incLabo, r.nIncLabo);
   const std::pair<ModelField*, const hv::catalog::OptText*> texts[] = {
       {&comment, &r.cComment}, {&longSetting, &r.cLongSetting}, {&catalog, &r.cCatalog},
       {&picture, &r.cPicture}, {&defPicture, &r.cPictureDefault}};
@@ -352,7 +383,7 @@ std::optional<QString> ImportFields::LookDBMatrix(std::int32_t format, const QSt
   ip = r.nIP.value_or(0);
   const std::pair<ModelField*, const hv::catalog::OptSingle*> numbers[] = {
       {&flashedArea, &r.dFlashedArea}, {&length, &r.dLength}, {&width, &r.dWidth}, {&height, &r.dHeight}};
-  for (const auto& [field, value] : numbers) field->text = value->has_value() ? ShowNumber(**value) : QString();
+  for (const auto& [field, value] : numbers) Put(*field, *value);
   // A flag without a category stays unshown.
   for (CategoryEntry& c : categories) c.chosen = (r.nFlags.value_or(0) & c.value) != 0;
   Validate();

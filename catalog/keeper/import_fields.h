@@ -15,6 +15,7 @@
 
 #include "catalog/db/catalog_db.h"
 #include "catalog/keeper/keeper_model.h"
+#include "catalog/keeper/value_checks.h"
 
 namespace hv::keeper {
 
@@ -25,6 +26,11 @@ struct ModelField {
   bool enabled = true;
   QStringList items;
   QString path;
+  // A number field: the value the program put in it (`held`; none for an
+  // empty one), which stands as it is while the text still shows it, so that
+  // a stored value goes back unchanged whatever the field takes typed.
+  bool held = false;
+  std::optional<double> stored;
 };
 
 struct CategoryEntry {
@@ -83,12 +89,27 @@ class ImportFields {
   bool SourceTakesKeys() const { return maintainer_; }
 
   bool ValidImport() const;
-  // The first value the import would write out of its field's range, named
-  // by the field's caption (in the language of `texts`): the wattage, the
-  // flux and LDF of a lamp the import adds (an LDF above 1 would make every
-  // result brighter than the lamp can be), the dimensions and the flashed
-  // area when given. None when all are in range.
+  // The first value the import would write that its field does not take,
+  // named by the field's caption (in the language of `texts`): the wattage,
+  // the flux and LDF of a lamp the import adds (an LDF above 1 would make
+  // every result brighter than the lamp can be), the laboratory inclination,
+  // the dimensions and the flashed area (these may be empty). None when every
+  // field takes its text.
   std::optional<QString> RangeRefusal(const KeeperTexts& texts) const;
+
+  // What a number field takes: its range, decimals and unit.
+  const ValueRange& RangeOf(const ModelField& field) const;
+  // Puts a value into a number field as the program shows it (ShowStored).
+  void Put(ModelField& field, std::optional<double> value);
+  // The value a number field gives the import: the value the program put
+  // there while its text still shows it, else the text read by the field's
+  // rule (ReadTyped; an empty optional field gives none). None with
+  // `refusal` set (when given; in the language of `texts`, else the
+  // fields' own) for a text the field does not take.
+  std::optional<std::optional<double>> Read(const ModelField& field, QString* refusal = nullptr,
+                                            const KeeperTexts* texts = nullptr) const;
+  // Read without a word: none for a text the field does not take.
+  std::optional<double> Value(const ModelField& field) const;
 
   // The steps the tab runs at each choice.
   void ClearImportFiles();
@@ -108,9 +129,8 @@ class ImportFields {
 
   // The sum of the chosen categories.
   std::int32_t Flags() const;
-  // A decimal field's text as a number, with "." or the user's separator.
+  // A decimal field's value as the catalogue keeps it (Value as a single).
   std::optional<float> Number(const ModelField& field) const;
-  QString ShowNumber(double value) const;
   // A flux (klm) as the catalogue's grids show it: three decimals, the
   // user's separator.
   QString ShowFlux(double value) const;
@@ -123,6 +143,8 @@ class ImportFields {
     NoteFlux();
   }
   void NoteFlux();
+  // The catalogue text of a number field's caption.
+  int CaptionOf(const ModelField& field) const;
   // An absolute file's luminaire shows its own flux whatever the lamp.
   void ShowOwnFlux();
 

@@ -175,7 +175,7 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
         ShowBox(error, kTitle, hv::widgets::MessageIcon::Error);
         return error;
       }
-      fields.incLabo.text = QString::number(static_cast<int>(*read->inclination));
+      fields.Put(fields.incLabo, *read->inclination);
     }
     if (read->tiltRefused) {
       message = texts_.Text(9439);
@@ -197,7 +197,10 @@ std::optional<QString> ImportFilesModel::ChooseFile(const QString& name) {
       return error;
     }
     // A lamp the catalogue does not know yet takes the flux the file states.
-    if (fields.flux.enabled && fields.fileFlux) fields.SetFlux(fields.ShowNumber(*fields.fileFlux));
+    if (fields.flux.enabled && fields.fileFlux) {
+      fields.Put(fields.flux, *fields.fileFlux);
+      fields.SetFlux(fields.flux.text);
+    }
     FillLists();
   }
   clickedFolder_ = dir;
@@ -305,17 +308,19 @@ ImportRequest ImportFilesModel::Request() const {
   r.reflector = utf8(fields.reflector.text);
   r.setting = utf8(fields.setting.text);
   r.source = utf8(fields.source.text);
-  r.wattage = fields.wattage.text.trimmed().toInt();
+  // Every number was taken by its field's rule before (RangeRefusal).
+  r.wattage = static_cast<std::int32_t>(fields.Value(fields.wattage).value_or(0));
   r.flux = fields.Number(fields.flux).value_or(0);
   r.ldf = fields.Number(fields.ldf).value_or(0);
-  r.incLabo = fields.incLabo.text.trimmed().toInt();
+  const auto inclination = fields.Value(fields.incLabo);
+  r.incLabo = inclination ? std::optional<std::int32_t>(static_cast<std::int32_t>(*inclination)) : std::nullopt;
   r.maintainer = fields.Maintainer();
   r.competitor = fields.competitor;
   r.longSetting = utf8(fields.longSetting.text);
-  r.flashedArea = fields.Number(fields.flashedArea).value_or(0);
-  r.length = fields.Number(fields.length).value_or(0);
-  r.width = fields.Number(fields.width).value_or(0);
-  r.height = fields.Number(fields.height).value_or(0);
+  r.flashedArea = fields.Number(fields.flashedArea);
+  r.length = fields.Number(fields.length);
+  r.width = fields.Number(fields.width);
+  r.height = fields.Number(fields.height);
   r.ip = fields.ip;
   r.flags = fields.Flags();
   r.picture = {utf8(fields.picture.text), path(fields.picture.path)};

@@ -320,11 +320,11 @@ void TabUpdateFix::Apply() {
     static constexpr int kCaptions[] = {425, 426, 709, 422, 423, 424, 1475, 419, 417, 418};
     return context_.texts.Text(kCaptions[box]).trimmed();
   };
-  auto number = [&](Box box) -> std::optional<double> {
+  auto number = [&](Box box, const ValueRange& range) -> std::optional<double> {
     if (!checks_[box]->isChecked()) return std::nullopt;
     QString refusal;
-    const auto n = ReadInRange(FieldText(box), QLocale().decimalPoint().at(0), kDimensionRange, caption(box),
-                               &context_.texts, refusal);
+    const auto n = ReadTyped(FieldText(box), QLocale().decimalPoint().at(0), range, caption(box), &context_.texts,
+                             refusal);
     if (!n && !bad) bad = refusal;
     return n.value_or(0);
   };
@@ -340,9 +340,9 @@ void TabUpdateFix::Apply() {
   v.picture = text(Pic);
   v.defPicture = text(DefPic);
   v.catalog = text(Cat);
-  v.length = number(Len);
-  v.width = number(Wid);
-  v.height = number(Hei);
+  v.length = number(Len, kDimensionRange);
+  v.width = number(Wid, kDimensionRange);
+  v.height = number(Hei, kDimensionRange);
   if (checks_[Category]->isChecked()) {
     std::int32_t flags = 0;
     for (int i = 0; i < cbFlagSel_->count(); ++i)
@@ -350,8 +350,9 @@ void TabUpdateFix::Apply() {
     v.flags = flags;
   }
   v.comment = text(Com);
-  v.flashedArea = number(Fla);
-  v.ip = text(IP);
+  v.flashedArea = number(Fla, kDimensionRange);
+  // The IP code as the catalogue keeps it, a whole number.
+  if (const auto code = number(IP, kIpCodeRange)) v.ip = QString::number(static_cast<int>(*code));
   std::vector<std::int32_t> ids;
   for (int bookmark : dbgHvFixture_->Model().SelectedRows()) ids.push_back(rows_ ? rows_->Id(bookmark) : 0);
   if (bad)

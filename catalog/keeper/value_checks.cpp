@@ -74,6 +74,48 @@ std::optional<double> ReadInRange(const QString& text, QChar decimal, const Valu
   return value;
 }
 
+hv::widgets::NumberRule FieldRule(const ValueRange& range) {
+  const int decimals = range.whole ? 0 : range.decimals;
+  const double low = range.lowOpen ? range.low + std::pow(10.0, -decimals) : range.low;
+  return {low, range.high, decimals, false};
+}
+
+std::optional<double> ReadTyped(const QString& text, QChar decimal, const ValueRange& range, const QString& field,
+                                const KeeperTexts* texts, QString& refusal) {
+  const QString typed = text.trimmed();
+  const QString separator(decimal);
+  const hv::widgets::NumberRule rule = FieldRule(range);
+  if (const auto taken = hv::widgets::AcceptedInput(typed, rule, separator); taken && *taken) return **taken;
+  // Refused: say why, in the words of the manager's other refusals.
+  const QString takes = RangeText(range, texts);
+  const auto number = hv::widgets::ReadNumber(typed, separator);
+  if (typed.isEmpty()) {
+    refusal = KeeperText(texts, 9358).arg(field, takes);
+  } else if (!number || !*number) {
+    refusal = KeeperText(texts, 9356).arg(field, typed, takes);
+    const QChar other = decimal == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+    if (!range.whole && typed.contains(other)) refusal += QLatin1Char(' ') + KeeperText(texts, 9387).arg(decimal);
+  } else if (range.whole && typed.contains(decimal)) {
+    refusal = KeeperText(texts, 9444).arg(field, typed, takes);
+  } else if (const double value = **number; !(range.lowOpen ? value > range.low : value >= range.low) ||
+                                            !(value <= range.high)) {
+    refusal = KeeperText(texts, 9357).arg(field, typed, takes);
+  } else {
+    refusal = KeeperText(texts, 9443).arg(field, typed, takes, QString::number(rule.decimals));
+  }
+  return std::nullopt;
+}
+
+QString ShowStored(std::optional<double> value, const ValueRange& range, QChar decimal) {
+  if (!value) return {};
+  if (range.whole) return QString::number(static_cast<qlonglong>(std::nearbyint(*value)));
+  // The catalogue keeps a single: as many decimals as give that single back.
+  const float single = static_cast<float>(*value);
+  constexpr int kMostDecimals = 12;
+  return hv::widgets::ShowNumber(static_cast<double>(single), hv::widgets::FewestDecimals(single, kMostDecimals),
+                                 QString(decimal));
+}
+
 std::optional<QString> ValueRefusal(double value, const ValueRange& range, const QString& field,
                                     const KeeperTexts* texts) {
   // As a single keeps it: no more digits than it holds.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "catalog/keeper/frm_main.h"
 #include "catalog/keeper/tab_import_db.h"
@@ -205,6 +206,86 @@ TEST(KeeperBulkTabs, UpdateFixtureTableSelectsTicksAndUpdates) {
   EXPECT_EQ(f.presenter.Last<MessageRequest>().title, "CatalogKeeper");
   EXPECT_EQ(f.presenter.Last<MessageRequest>().icon, hv::widgets::MessageIcon::Error);
   grid.CancelUpdate();
+}
+
+// The bulk update's number fields read what is typed by the shared field
+// rules: the dimensions and the flashed area take numbers from 0 to 1000000
+// with up to 3 decimals, stored as the single nearest (16777.217 as
+// 16777.216796875), the IP a whole code from 0 to 4; anything else, and an
+// empty field ticked, is refused by the field's name before any row is
+// written.
+TEST(KeeperBulkTabs, UpdateFixtureTableNumbersAreStoredAsTypedOrRefusedByName) {
+  using T = hv::keeper::TabUpdateFix;
+  struct Where {
+    T::Box box;
+    const char* caption;
+    const char* column;
+  };
+  const Where fields[] = {{T::Len, "Length", "dLength"},
+                          {T::Wid, "Width", "dWidth"},
+                          {T::Hei, "Height", "dHeight"},
+                          {T::Fla, "Flashed Area", "dFlashedArea"},
+                          {T::IP, "IP", "nIP"}};
+  const QString size = " it takes a number from 0 to 1000000. Nothing was written.";
+  const QString code = " it takes a whole number from 0 to 4. Nothing was written.";
+  struct Case {
+    const Where* where;
+    const char* typed;
+    const char* stored;  // empty: refused
+    QString says;
+  };
+  std::vector<Case> cases;
+  for (const Where& w : fields) {
+    const QString name = w.caption;
+    if (w.box == T::IP) {
+      cases.push_back({&w, "15", "", name + ": 15 is out of range;" + code});
+      cases.push_back({&w, "15.0", "", name + ": 15.0 has decimals;" + code});
+      cases.push_back({&w, "22.5", "", name + ": 22.5 has decimals;" + code});
+      cases.push_back({&w, "abc", "", name + ": \"abc\" is not a number;" + code});
+      cases.push_back({&w, "16777.217", "", name + ": 16777.217 has decimals;" + code});
+      cases.push_back({&w, "", "", name + " is empty;" + code});
+      cases.push_back({&w, "4", "4", ""});
+      continue;
+    }
+    cases.push_back({&w, "15", "15.0", ""});
+    cases.push_back({&w, "15.0", "15.0", ""});
+    cases.push_back({&w, "22.5", "22.5", ""});
+    cases.push_back({&w, "abc", "", name + ": \"abc\" is not a number;" + size});
+    cases.push_back({&w, "16777.217", "16777.216796875", ""});
+    cases.push_back({&w, "", "", name + " is empty;" + size});
+    cases.push_back({&w, "0.0005", "", name + ": 0.0005 has more than 3 decimals;" + size});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.where->caption) + " '" + c.typed + "'");
+    Tabs f;
+    T tab(f.context);
+    tab.FillTypeSel();
+    tab.FillDbgFixture();
+    ASSERT_TRUE(tab.Grid().Model().AddSelection(0));
+    tab.Check(c.where->box).setChecked(true);
+    if (auto* edit = qobject_cast<QLineEdit*>(&tab.Field(c.where->box)))
+      edit->setText(c.typed);
+    else
+      static_cast<QComboBox&>(tab.Field(c.where->box)).setEditText(c.typed);
+    // The first row of the grid's order.
+    const std::string id = keeper_test::Query(
+        f.main, "SELECT nID FROM hvFixture ORDER BY nCompetitor, cType, cProtector, cReflector, cSource, nWattage,"
+                " cSetting LIMIT 1");
+    const std::string before = keeper_test::ReadText(f.main);
+    if (!*c.stored) f.presenter.AnswerMessage(MessageAnswer::Ok);
+    ASSERT_TRUE(tab.ApplyButton().isEnabled());
+    tab.ApplyButton().click();
+    if (*c.stored) {
+      EXPECT_EQ(keeper_test::Query(f.main, std::string("SELECT quote(") + c.where->column +
+                                               ") FROM hvFixture WHERE nID = " + id),
+                c.stored);
+    } else {
+      ASSERT_EQ(f.presenter.Pending(), 0u);
+      EXPECT_EQ(f.presenter.Last<MessageRequest>().text, c.says);
+      EXPECT_EQ(f.presenter.Last<MessageRequest>().title, "Error when updating records");
+      EXPECT_EQ(keeper_test::ReadText(f.main), before);
+    }
+  }
 }
 
 TEST(KeeperBulkTabs, ImportVersion1FieldsAndChoosers) {

@@ -1186,7 +1186,7 @@ TEST(KeeperVersion1, ALineOutOfRangeIsRefusedByFileLineAndFieldBeforeAnythingIsW
       {false, "T|R|P|L|70|S|...|0|0|1", "..."},
       {false, "T|R|P|L|70|S| |0|0|1", ""},
       {false, "T|R|P|L|70|S|m1|40000|0|1", "field 8: 40000 is out of range; it takes a whole number from -32768 to 32767."},
-      {false, "T|R|P|L|70|S|m1|0|95|1", "Lab. Inclination: 95 is out of range; it takes a number from -90 to 90\u00b0."},
+      {false, "T|R|P|L|70|S|m1|0|95|1", "Lab. Inclination: 95 is out of range; it takes a whole number from -90 to 90\u00b0."},
       {false, "T|R|P|L|70|S|m1|0|0|7", "IP: 7 is out of range; it takes a whole number from 0 to 4."},
       {false, "T|R|P|L|70|S|m1|0|0|1| |c",
        "Catalogue is empty; it takes a whole number from -2147483648 to 2147483647."},

@@ -912,11 +912,11 @@ class MainWindowInput : public MainWindow {
   }
   // The Import Files tab on the IES format, its folder holding one IES file
   // ("source/lum1.ies"), the format chosen with the keyboard as a user does.
-  std::unique_ptr<FrmMain> ShownOnOneIesFile() {
+  std::unique_ptr<FrmMain> ShownOnOneIesFile(const std::string& language = "FixtureTextUK.dll") {
     std::filesystem::create_directories(dir_.Path() / "source");
     std::filesystem::create_directories(dir_.Path() / "IES");
     dir_.Write("source/lum1.ies", "IESNA:LM-63-2002\nTILT=NONE\n1\n2\n3\n");
-    auto w = Shown(FrmMain::ImportFiles);
+    auto w = Shown(FrmMain::ImportFiles, language);
     TabImportFiles& tab = w->ImportFilesTab();
     QComboBox& formats = tab.FormatList();
     const int ies = formats.findText("IES");
@@ -925,6 +925,24 @@ class MainWindowInput : public MainWindow {
     formats.setFocus();
     while (formats.currentIndex() < ies) QTest::keyClick(&formats, Qt::Key_Down);
     tab.SetFolder(QString::fromStdString(dir_.File("source")));
+    return w;
+  }
+  // ShownOnOneIesFile with its file clicked in the list and the luminaire's
+  // type, protector, reflector and setting given.
+  std::unique_ptr<FrmMain> ShownWithTheFileNamed(const std::string& language = "FixtureTextUK.dll") {
+    auto w = ShownOnOneIesFile(language);
+    if (!w) return nullptr;
+    TabImportFiles& tab = w->ImportFilesTab();
+    auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
+    EXPECT_EQ(files->count(), 1);
+    if (files->count() != 1) return nullptr;
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
+    ImportFields& fields = tab.Model().fields;
+    fields.SetType("Road");
+    fields.SetProtector("Glass");
+    fields.SetReflector("R1");
+    fields.SetSetting("S1");
+    tab.Sync();
     return w;
   }
   // Types `text` into the grid's current cell: the first key opens the editor.
@@ -991,8 +1009,8 @@ TEST_F(MainWindowInput, ABadCellIsSaidOnceForEachEnter) {
 }
 
 // The tables of Update BD and the bulk update's grid take what their
-// columns hold: a number within the column's range, a whole number where the
-// column keeps one, one file name where a file is named. A value typed
+// columns hold: a number within the column's range and decimals, a whole
+// number where the column keeps one, one file name where a file is named. A value typed
 // outside it is refused by the column's heading and what it takes, in the
 // manager's language, when the cell is entered, and nothing is written.
 TEST_F(MainWindowInput, TheTablesRefuseValuesOutsideTheirColumnsRange) {
@@ -1008,7 +1026,11 @@ TEST_F(MainWindowInput, TheTablesRefuseValuesOutsideTheirColumnsRange) {
       {"FixtureTextUK.dll", Lamp, 3, "5", "LDF: 5 is out of range; it takes a number above 0, up to 1."},
       {"FixtureTextUK.dll", Lamp, 3, "-5", "LDF: -5 is out of range; it takes a number above 0, up to 1."},
       {"FixtureTextUK.dll", Lamp, 3, "0", "LDF: 0 is out of range; it takes a number above 0, up to 1."},
-      {"FixtureTextUK.dll", Lamp, 1, "2.6", "W: 2.6 is not a whole number; it takes a whole number from 1 to 100000 W."},
+      {"FixtureTextUK.dll", Lamp, 1, "2.6", "W: 2.6 has decimals; it takes a whole number from 1 to 100000 W."},
+      {"FixtureTextUK.dll", Lamp, 1, "15.0", "W: 15.0 has decimals; it takes a whole number from 1 to 100000 W."},
+      {"FixtureTextUK.dll", Lamp, 3, "0.875", "LDF: 0.875 has more than 2 decimals; it takes a number above 0, up to 1."},
+      {"FixtureTextUK.dll", Fixture, 10, "0.0005",
+       "Length: 0.0005 has more than 3 decimals; it takes a number from 0 to 1000000."},
       {"FixtureTextUK.dll", Lamp, 1, "0", "W: 0 is out of range; it takes a whole number from 1 to 100000 W."},
       {"FixtureTextUK.dll", Lamp, 2, "301", "Flux (klm): 301 is out of range; it takes a number above 0, up to 300 klm."},
       {"FixtureTextUK.dll", Ldf, 2, "-1", "Hours: -1 is out of range; it takes a whole number from 0 to 1000000 h."},
@@ -1023,7 +1045,7 @@ TEST_F(MainWindowInput, TheTablesRefuseValuesOutsideTheirColumnsRange) {
       {"FixtureTextFr.dll", Lamp, 3, "5",
        "LDF : 5 est hors limites ; ce champ prend un nombre sup\u00e9rieur \u00e0 0, jusqu'\u00e0 1."},
       {"FixtureTextFr.dll", Lamp, 1, "2.6",
-       "W : 2.6 n'est pas un nombre entier ; ce champ prend un nombre entier de 1 \u00e0 100000 W."},
+       "W : 2.6 a des d\u00e9cimales ; ce champ prend un nombre entier de 1 \u00e0 100000 W."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.language) + " " + c.typed);
@@ -1518,7 +1540,7 @@ TEST_F(MainWindowInput, ImportFilesRefusesACibseInclinationOutsideItsField) {
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].startsWith(QString::fromStdString(dir_.File("source")) + "/far.cib: "))
         << boxes.texts[0].toStdString();
-    EXPECT_TRUE(boxes.texts[0].contains("is out of range; it takes a number from -90 to 90"))
+    EXPECT_TRUE(boxes.texts[0].contains("is out of range; it takes a whole number from -90 to 90"))
         << boxes.texts[0].toStdString();
     ASSERT_EQ(boxes.pictures.size(), 1);
     keeper_test::SavePicture(boxes.pictures[0], QStringLiteral("keeper_import_files_inclination_refused.png"));
@@ -1531,18 +1553,9 @@ TEST_F(MainWindowInput, ImportFilesRefusesACibseInclinationOutsideItsField) {
 // result five times brighter than the lamp can be) is refused by field and
 // range before anything is written; mended, the luminaire is imported.
 TEST_F(MainWindowInput, ImportFilesRefusesAnLdfAboveOne) {
-  auto w = ShownOnOneIesFile();
+  auto w = ShownWithTheFileNamed();
   ASSERT_TRUE(w);
   TabImportFiles& tab = w->ImportFilesTab();
-  auto* files = tab.findChild<QListWidget*>("flbMatPathImpFiles");
-  ASSERT_EQ(files->count(), 1);
-  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(0)).center());
-  ImportFields& fields = tab.Model().fields;
-  fields.SetType("Road");
-  fields.SetProtector("Glass");
-  fields.SetReflector("R1");
-  fields.SetSetting("S1");
-  tab.Sync();
   auto type = [](QLineEdit* field, const QString& text) {
     field->setFocus();
     field->selectAll();
@@ -1577,9 +1590,77 @@ TEST_F(MainWindowInput, ImportFilesRefusesAnLdfAboveOne) {
   EXPECT_EQ(tab.Model().message, "!! Imported Successfully !!");
 }
 
-// The bulk update's number fields: a value out of range, no number, or none
-// is refused by the field's name and the range it takes, and nothing is
-// written; 1e3 is a number in range and is written.
+// Import Files through the real window: a laboratory inclination typed in
+// the Optional tab as 22.5, 15.0 or a word is refused in the real box by the
+// field's name and what it takes, in the manager's language, and nothing is
+// written; typed 15, it is stored as 15. (A whole-number field takes no
+// decimal separator, as the main program's whole-number fields.)
+TEST_F(MainWindowInput, ImportFilesRefusesAnInclinationItsFieldDoesNotTake) {
+  struct Case {
+    const char* language;
+    const char* typed;
+    QString says;
+  };
+  const Case cases[] = {
+      {"FixtureTextUK.dll", "22.5",
+       "Lab. Inclination: 22.5 has decimals; it takes a whole number from -90 to 90\u00b0. Nothing was written."},
+      {"FixtureTextUK.dll", "15.0",
+       "Lab. Inclination: 15.0 has decimals; it takes a whole number from -90 to 90\u00b0. Nothing was written."},
+      {"FixtureTextFr.dll", "22.5",
+       "Inclinaison labo : 22.5 a des d\u00e9cimales ; ce champ prend un nombre entier de -90 \u00e0 90\u00b0. "
+       "Rien n'a \u00e9t\u00e9 \u00e9crit."},
+      {"FixtureTextFr.dll", "abc",
+       "Inclinaison labo : \u00ab abc \u00bb n'est pas un nombre ; ce champ prend un nombre entier de -90 \u00e0 "
+       "90\u00b0. Rien n'a \u00e9t\u00e9 \u00e9crit."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.typed);
+    auto w = ShownWithTheFileNamed(c.language);
+    ASSERT_TRUE(w);
+    TabImportFiles& tab = w->ImportFilesTab();
+    tab.Model().fields.ClickLamp("SON - 250 ");
+    tab.Sync();
+    QTabBar* inner = tab.InnerTabs().tabBar();
+    QTest::mouseClick(inner, Qt::LeftButton, {}, inner->tabRect(1).center());
+    ASSERT_EQ(tab.InnerTabs().currentIndex(), 1);
+    auto* inclination = tab.findChild<QLineEdit*>("txtIncLabo");
+    ASSERT_TRUE(inclination->isVisible());
+    inclination->setFocus();
+    inclination->selectAll();
+    QTest::keyClicks(inclination, c.typed);
+    EXPECT_EQ(inclination->text(), c.typed);
+    ASSERT_TRUE(tab.ImportButton().isEnabled());
+    const std::string catalogue = keeper_test::ReadText(small_);
+    {
+      RealBoxes boxes;
+      QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
+      EXPECT_EQ(boxes.texts, QStringList{c.says});
+      if (c.typed == std::string("22.5") && boxes.pictures.size() == 1 && c.language == std::string("FixtureTextUK.dll"))
+        keeper_test::SavePicture(boxes.pictures[0], QStringLiteral("keeper_import_files_inclination_typed_refused.png"));
+    }
+    EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.Path() / "IES"));
+    EXPECT_EQ(inclination->text(), c.typed);
+
+    inclination->setFocus();
+    inclination->selectAll();
+    QTest::keyClicks(inclination, "15");
+    {
+      RealBoxes boxes;
+      QTest::mouseClick(&tab.ImportButton(), Qt::LeftButton);
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+    }
+    EXPECT_EQ(keeper_test::Query(small_, "SELECT nIncLabo FROM hvFixture WHERE cMatrix = 'lum1' AND nFmt = 3"), "15");
+    // The next case starts with no file imported; its row is overwritten.
+    w.reset();
+    std::filesystem::remove_all(dir_.Path() / "IES");
+  }
+}
+
+// The bulk update's number fields: a value out of range, no number (an
+// exponent such as 1e3 included, as in every number field), or none is
+// refused by the field's name and the range it takes, and nothing is
+// written; 1000 is written.
 TEST_F(MainWindowInput, UpdateFixtureTableRefusesALengthOutOfRange) {
   auto w = Shown(FrmMain::UpdateFix);
   TabUpdateFix& tab = w->UpdateFixTab();
@@ -1594,7 +1675,8 @@ TEST_F(MainWindowInput, UpdateFixtureTableRefusesALengthOutOfRange) {
   };
   const Case cases[] = {
       {"-5", "Length: -5 is out of range; it takes a number from 0 to 1000000. Nothing was written."},
-      {"1e308", "Length: 1e308 is out of range; it takes a number from 0 to 1000000. Nothing was written."},
+      {"1e308", "Length: \"1e308\" is not a number; it takes a number from 0 to 1000000. Nothing was written."},
+      {"1e3", "Length: \"1e3\" is not a number; it takes a number from 0 to 1000000. Nothing was written."},
       {"abc", "Length: \"abc\" is not a number; it takes a number from 0 to 1000000. Nothing was written."},
       {"", "Length is empty; it takes a number from 0 to 1000000. Nothing was written."},
   };
@@ -1611,7 +1693,7 @@ TEST_F(MainWindowInput, UpdateFixtureTableRefusesALengthOutOfRange) {
     EXPECT_EQ(keeper_test::ReadText(small_), catalogue);
   }
   length->selectAll();
-  QTest::keyClicks(length, "1e3");
+  QTest::keyClicks(length, "1000");
   RealBoxes boxes;
   QTest::mouseClick(&tab.ApplyButton(), Qt::LeftButton);
   EXPECT_TRUE(boxes.texts.isEmpty());

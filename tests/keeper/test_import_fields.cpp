@@ -2,9 +2,12 @@
 // the validity of an import and the search that fills the fields.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "catalog/keeper/import_fields.h"
+#include "catalog/keeper/value_checks.h"
 #include "keeper_test_util.h"
 #include "support/temp_folder.h"
 
@@ -149,6 +152,45 @@ TEST(KeeperImportFields, SearchFillsTheFieldsByWholeName) {
     ImportFields empty(f.connection, true);
     ASSERT_FALSE(empty.LookDBMatrix(3, name, false));
     EXPECT_EQ(empty.type.text, "") << name;
+  }
+}
+
+// A field takes back what it shows: every value a decimal field takes typed
+// (a sweep over its range in steps of its last decimal) is stored as the
+// single the C library reads from the typed text, shows with no more
+// decimals than the field takes, and that text read again is the same
+// single; one decimal fewer would give another single.
+TEST(KeeperImportFields, WhatAFieldShowsItTakesBack) {
+  using hv::keeper::ValueRange;
+  struct Sweep {
+    const ValueRange* range;
+    std::int64_t last;  // the largest value in units of the last decimal
+    std::int64_t step;
+  };
+  const Sweep sweeps[] = {{&hv::keeper::kDimensionRange, 1000000000, 9973},
+                          {&hv::keeper::kFluxKlmRange, 300000, 7},
+                          {&hv::keeper::kLdfRange, 100, 1}};
+  for (const Sweep& sweep : sweeps) {
+    const int decimals = sweep.range->decimals;
+    for (std::int64_t units = sweep.step; units <= sweep.last; units += sweep.step) {
+      const QString typed = QString::number(static_cast<double>(units) / std::pow(10.0, decimals), 'f', decimals);
+      QString refusal;
+      const auto value = hv::keeper::ReadTyped(typed, QLatin1Char('.'), *sweep.range, "F", nullptr, refusal);
+      ASSERT_TRUE(value) << typed.toStdString() << ": " << refusal.toStdString();
+      const float single = std::strtof(typed.toLatin1().constData(), nullptr);
+      ASSERT_EQ(static_cast<float>(*value), single) << typed.toStdString();
+      const QString shown = hv::keeper::ShowStored(*value, *sweep.range, QLatin1Char('.'));
+      const qsizetype point = shown.indexOf(QLatin1Char('.'));
+      const int shownDecimals = point < 0 ? 0 : static_cast<int>(shown.size() - point - 1);
+      ASSERT_LE(shownDecimals, decimals) << typed.toStdString() << " shows " << shown.toStdString();
+      ASSERT_EQ(std::strtof(shown.toLatin1().constData(), nullptr), single) << shown.toStdString();
+      const auto again = hv::keeper::ReadTyped(shown, QLatin1Char('.'), *sweep.range, "F", nullptr, refusal);
+      ASSERT_TRUE(again && static_cast<float>(*again) == single) << shown.toStdString();
+      if (shownDecimals > 0) {
+        const QString fewer = QString::number(static_cast<double>(single), 'f', shownDecimals - 1);
+        ASSERT_NE(std::strtof(fewer.toLatin1().constData(), nullptr), single) << shown.toStdString();
+      }
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 
 #include <filesystem>
+#include <vector>
 
 #include "catalog/keeper/frm_main.h"
 #include "catalog/keeper/import_files.h"
@@ -25,7 +26,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using hv::keeper::ImportFields;
 using hv::keeper::ImportFilesModel;
+using hv::keeper::ModelField;
 
 struct TabFixture {
   hvtest::TempFolder temp;
@@ -276,12 +279,13 @@ TEST(KeeperImportTab, MatPostsAndTheLockRule) {
             "Length: \"long\" is not a number; it takes a number from 0 to 1000000. Nothing was written.");
   EXPECT_EQ(f.Q("SELECT count(*) FROM hvFixture WHERE cMatrix = '123456AB'"), "0");
   EXPECT_FALSE(fs::exists(f.temp.Path() / "MAT" / "123456.mat"));
-  // Left empty, it is written as 0.
+  // Left empty, it is written empty: the empty state is not 0.
   tab->fields.length.text = "";
   tab->Import();
   EXPECT_EQ(tab->message, "!! Imported Successfully !!");
   EXPECT_EQ(tab->posts, QStringList({"XY", "AB"}));
-  EXPECT_EQ(f.Q("SELECT nCompetitor || ' ' || dLength FROM hvFixture WHERE cMatrix = '123456AB'"), "1 0.0");
+  EXPECT_EQ(f.Q("SELECT nCompetitor || ' ' || coalesce(dLength, 'none') FROM hvFixture WHERE cMatrix = '123456AB'"),
+            "1 none");
   EXPECT_TRUE(fs::exists(f.temp.Path() / "MAT" / "123456.mat"));
 }
 
@@ -441,6 +445,171 @@ TEST(KeeperImportTabWidgets, KeysTheFieldsTake) {
   for (const char* c : {"A", "B", "C"}) Type(tab.Post().lineEdit(), 0, QString::fromLatin1(c));
   EXPECT_EQ(tab.Post().currentText(), "AB");
   EXPECT_EQ(tab.Model().post, "AB");
+}
+
+// Every number field of Import Files reads what was typed by the shared field
+// rules: a text it takes is stored as typed (a single for the decimal fields,
+// as the catalogue keeps them), one it does not take is refused by the
+// field's name and what it takes before anything is written. A whole-number
+// field takes no separator at all, "15.0" included, as in the main program.
+// The stored singles: 16777.217 is kept as 16777.216796875, the nearest
+// single (2^-9 apart there); 0.9 as 0.899999976158142.
+TEST(KeeperImportTab, EveryNumberFieldStoresWhatItTakesAndRefusesTheRestByName) {
+  enum Field { Wattage, Flux, Ldf, Inclination, FlashedArea, Length, Width, Height };
+  struct Where {
+    const char* caption;
+    const char* stored;  // the query of the value written
+  };
+  const Where where[] = {
+      {"Wattage", "SELECT nWattage FROM hvFixture WHERE cMatrix = 'lum40'"},
+      {"Flux (klm)", "SELECT dFlux FROM hvLamp WHERE cSource = 'NEWLAMP'"},
+      {"LDF", "SELECT dLDF FROM hvLamp WHERE cSource = 'NEWLAMP'"},
+      {"Lab. Inclination", "SELECT nIncLabo FROM hvFixture WHERE cMatrix = 'lum40'"},
+      {"Flashed Area", "SELECT coalesce(dFlashedArea, 'none') FROM hvFixture WHERE cMatrix = 'lum40'"},
+      {"Length", "SELECT coalesce(dLength, 'none') FROM hvFixture WHERE cMatrix = 'lum40'"},
+      {"Width", "SELECT coalesce(dWidth, 'none') FROM hvFixture WHERE cMatrix = 'lum40'"},
+      {"Height", "SELECT coalesce(dHeight, 'none') FROM hvFixture WHERE cMatrix = 'lum40'"},
+  };
+  const QString mandatory = "Choose a photometric file in the list and fill in the mandatory fields before importing.";
+  const QString watts = " it takes a whole number from 1 to 100000 W. Nothing was written.";
+  const QString klm = " it takes a number above 0, up to 300 klm. Nothing was written.";
+  const QString ldf = " it takes a number above 0, up to 1. Nothing was written.";
+  const QString degrees = " it takes a whole number from -90 to 90\u00b0. Nothing was written.";
+  const QString size = " it takes a number from 0 to 1000000. Nothing was written.";
+  struct Case {
+    Field field;
+    const char* typed;
+    const char* stored;  // empty: refused
+    QString says;
+  };
+  std::vector<Case> cases = {
+      {Wattage, "15", "15", ""},
+      {Wattage, "15.0", "", "Wattage: 15.0 has decimals;" + watts},
+      {Wattage, "22.5", "", "Wattage: 22.5 has decimals;" + watts},
+      {Wattage, "abc", "", "Wattage: \"abc\" is not a number;" + watts},
+      {Wattage, "16777.217", "", "Wattage: 16777.217 has decimals;" + watts},
+      {Wattage, "", "", mandatory},
+      {Flux, "15", "15.0", ""},
+      {Flux, "15.0", "15.0", ""},
+      {Flux, "22.5", "22.5", ""},
+      {Flux, "abc", "", "Flux (klm): \"abc\" is not a number;" + klm},
+      {Flux, "16777.217", "", "Flux (klm): 16777.217 is out of range;" + klm},
+      {Flux, "", "", mandatory},
+      {Flux, "0.0005", "", "Flux (klm): 0.0005 has more than 3 decimals;" + klm},
+      {Flux, "15,5", "",
+       "Flux (klm): \"15,5\" is not a number; it takes a number above 0, up to 300 klm. The decimal separator is "
+       "\u201c.\u201d. Nothing was written."},
+      {Ldf, "15", "", "LDF: 15 is out of range;" + ldf},
+      {Ldf, "15.0", "", "LDF: 15.0 is out of range;" + ldf},
+      {Ldf, "22.5", "", "LDF: 22.5 is out of range;" + ldf},
+      {Ldf, "abc", "", "LDF: \"abc\" is not a number;" + ldf},
+      {Ldf, "16777.217", "", "LDF: 16777.217 is out of range;" + ldf},
+      {Ldf, "", "", mandatory},
+      {Ldf, "0.875", "", "LDF: 0.875 has more than 2 decimals;" + ldf},
+      {Inclination, "15", "15", ""},
+      {Inclination, "15.0", "", "Lab. Inclination: 15.0 has decimals;" + degrees},
+      {Inclination, "22.5", "", "Lab. Inclination: 22.5 has decimals;" + degrees},
+      {Inclination, "abc", "", "Lab. Inclination: \"abc\" is not a number;" + degrees},
+      {Inclination, "16777.217", "", "Lab. Inclination: 16777.217 has decimals;" + degrees},
+      {Inclination, "", "", "Lab. Inclination is empty;" + degrees},
+  };
+  for (Field dimension : {FlashedArea, Length, Width, Height}) {
+    const QString name = where[dimension].caption;
+    cases.push_back({dimension, "15", "15.0", ""});
+    cases.push_back({dimension, "15.0", "15.0", ""});
+    cases.push_back({dimension, "22.5", "22.5", ""});
+    cases.push_back({dimension, "abc", "", name + ": \"abc\" is not a number;" + size});
+    cases.push_back({dimension, "16777.217", "16777.216796875", ""});
+    cases.push_back({dimension, "", "none", ""});  // the empty state, not 0
+  }
+  cases.push_back({Length, "0.0005", "", "Length: 0.0005 has more than 3 decimals;" + size});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(where[c.field].caption) + " '" + c.typed + "'");
+    TabFixture f;
+    f.temp.Write("source/lum40.ies", "IESNA:LM-63-2002\nTILT=NONE\n1\n2\n3\n");
+    hv::testing::ScriptedPresenter presenter;
+    auto tab = f.Tab(true, "IES");
+    ASSERT_FALSE(tab->ChooseFile("lum40.ies"));
+    ImportFields& fields = tab->fields;
+    fields.SetType("Road");
+    fields.SetProtector("Glass");
+    fields.SetReflector("R1");
+    fields.SetSetting("S1");
+    fields.SetSource("NEWLAMP");
+    fields.SetWattage(c.field == Wattage ? c.typed : "40");
+    fields.SetFlux(c.field == Flux ? c.typed : "6");
+    fields.SetLDF(c.field == Ldf ? c.typed : "0.9");
+    ModelField* typed[] = {nullptr, nullptr, nullptr, &fields.incLabo, &fields.flashedArea,
+                           &fields.length, &fields.width, &fields.height};
+    if (typed[c.field]) typed[c.field]->text = c.typed;
+    const std::string before = keeper_test::ReadText(f.db);
+    if (!*c.stored) presenter.AnswerMessage(hv::widgets::MessageAnswer::Ok);
+    tab->Import();
+    if (*c.stored) {
+      EXPECT_EQ(tab->message, "!! Imported Successfully !!");
+      EXPECT_EQ(f.Q(where[c.field].stored), c.stored);
+    } else {
+      ASSERT_EQ(presenter.Pending(), 0u);
+      EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, c.says);
+      EXPECT_EQ(keeper_test::ReadText(f.db), before);
+      EXPECT_NE(tab->message, "!! Imported Successfully !!");
+    }
+  }
+}
+
+// A row imported again with nothing touched is written back as it was, to
+// the bit: its length of 16777.217 (a single of 16777.216796875) shows as
+// "16777.217", which gives that single back, not as "16777.22", which would
+// store 16777.220703125; a height of more decimals than the field takes
+// typed, and an empty width, go back as they are.
+TEST(KeeperImportTab, AnImportWithNothingTouchedWritesTheSameRow) {
+  TabFixture f;
+  f.temp.Write("source/lum40.ies", "IESNA:LM-63-2002\nTILT=NONE\n1\n2\n3\n");
+  // The catalogue keeps singles: 16777.217, 1234.5678 and 0.1 as the singles nearest them.
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open(f.db.c_str(), &h), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(h,
+                         "INSERT INTO hvFixture (nCompetitor, cType, cProtector, cReflector, cSource, nWattage,"
+                         " cSetting, cLongSetting, cMatrix, nFmt, nIncLabo, cPicture, cPictureDefault, cCatalog,"
+                         " cComment, dLength, dWidth, dHeight, dFlashedArea, nIP, nFlags) VALUES (1, 'Park',"
+                         " 'Opal', 'R6', 'CDO', 70, 'S4', 'long', 'lum40', 3, 15, 'a.jpg', 'b.jpg', 'c.pdf',"
+                         " 'd.rtf', 16777.216796875, NULL, 1234.5677490234375, 0.100000001490116119384765625, 3, 5)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(h);
+  const std::string columns =
+      "SELECT quote(nID) || '|' || quote(nCompetitor) || '|' || quote(cType) || '|' || quote(cProtector) || '|' ||"
+      " quote(cReflector) || '|' || quote(cSource) || '|' || quote(nWattage) || '|' || quote(cSetting) || '|' ||"
+      " quote(cLongSetting) || '|' || quote(cMatrix) || '|' || quote(nFmt) || '|' || quote(nIncLabo) || '|' ||"
+      " quote(cPicture) || '|' || quote(cPictureDefault) || '|' || quote(cCatalog) || '|' || quote(cComment) ||"
+      " '|' || quote(dLength) || '|' || quote(dWidth) || '|' || quote(dHeight) || '|' || quote(dFlashedArea) || '|' ||"
+      " quote(nIP) || '|' || quote(nFlags) FROM hvFixture WHERE cMatrix = 'lum40'";
+  const std::string row = f.Q(columns);
+  const std::string lamps = f.Q("SELECT group_concat(cSource || nWattage || dFlux || dLDF || nFlags) FROM hvLamp");
+  ASSERT_FALSE(row.empty());
+  auto tab = f.Tab(false, "IES");
+  ASSERT_FALSE(tab->ChooseFile("lum40.ies"));
+  const ImportFields& fields = tab->fields;
+  EXPECT_EQ(fields.length.text, "16777.217");
+  EXPECT_EQ(fields.width.text, "");
+  EXPECT_EQ(fields.height.text, "1234.5677");
+  EXPECT_EQ(fields.flashedArea.text, "0.1");
+  EXPECT_EQ(fields.incLabo.text, "15");
+  EXPECT_EQ(fields.wattage.text, "70");
+  EXPECT_EQ(fields.flux.text, "6.6");
+  ASSERT_TRUE(tab->ImportEnabled());
+  tab->Import();
+  EXPECT_EQ(tab->message, "!! Imported Successfully !!");
+  EXPECT_EQ(f.Q(columns), row);
+  EXPECT_EQ(f.Q("SELECT group_concat(cSource || nWattage || dFlux || dLDF || nFlags) FROM hvLamp"), lamps);
+
+  // Typed as shown, the length is the same single; typed with two decimals, another.
+  tab->fields.length.text = "16777.22";
+  tab->Import();
+  EXPECT_EQ(f.Q("SELECT quote(dLength) FROM hvFixture WHERE cMatrix = 'lum40'"), "16777.220703125");
+  tab->fields.length.text = "16777.217";
+  tab->Import();
+  EXPECT_EQ(f.Q(columns), row);
 }
 
 }  // namespace

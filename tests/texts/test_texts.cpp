@@ -30,11 +30,11 @@ const char* const kUserInterfaceBlocks =
     "9540-9543, 9550-9566, 9580-9583, 9600-9614, 9620, 9640-9642, 9660-9666, 9680-9689, 9720-9722, 9800-9801, 9840-9846, 9860-9861, 9870, 9880-9881, 9900-9912";
 const char* const kCatalogueFrBlocks =
     "101-110, 201-205, 301-310, 401-438, 501, 601-608, 701-713, 801-817, 1001-1004, "
-    "1101-1103, 1201-1202, 1301-1308, 1401-1489, 9350-9366, 9370-9416, 9420-9442, 9460-9468, 9480-9486";
+    "1101-1103, 1201-1202, 1301-1308, 1401-1489, 9350-9366, 9370-9416, 9420-9444, 9460-9468, 9480-9486";
 const char* const kCatalogueUkBlocks =
     "101-110, 201-205, 301-309, 401-438, 501, 601-607, 701, 704-706, 709-711, 801-817, "
     "1001-1004, 1101-1103, 1201-1202, 1301-1304, 1475, 1487-1489, 9350-9366, 9370-9416, "
-    "9420-9442, 9460-9468, 9480-9486";
+    "9420-9444, 9460-9468, 9480-9486";
 
 struct LibraryCase {
   const char* name;
@@ -63,8 +63,8 @@ const LibraryCase kLibraries[] = {
     {"ReportTextNL", "ReportTextNL.Language", "51-345", 295, "PAS TROUVE"},
     {"ReportTextNO", "ReportTextNO.Language", "51-345", 295, "PAS TROUVE"},
     {"ReportTextHU", "ReportTextHU.Language", "51-345", 295, "PAS TROUVE"},
-    {"FixtureTextUK", "FixtureTextUK.Language", kCatalogueUkBlocks, 214, std::nullopt},
-    {"FixtureTextFr", "FixtureTextFr.Language", kCatalogueFrBlocks, 311, std::nullopt},
+    {"FixtureTextUK", "FixtureTextUK.Language", kCatalogueUkBlocks, 216, std::nullopt},
+    {"FixtureTextFr", "FixtureTextFr.Language", kCatalogueFrBlocks, 313, std::nullopt},
     {"CompanyOrvik", "CompanyOrvik.Company", "51-53", 3, "PAS TROUVE"},
 };
 
