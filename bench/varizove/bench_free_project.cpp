@@ -36,6 +36,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,7 +100,7 @@ class Windows : public hv::widgets::ModalRun {
   int Run(QDialog& window) override {
     const QString name = window.objectName();
     if (name == QLatin1String("frmGenerateReport") || name == QLatin1String("frmPdfProgress") ||
-        name == QLatin1String("frmExportProgress"))
+        name == QLatin1String("frmExportProgress") || name == QLatin1String("frmOpenProgress"))
       return window.exec();
     if (name == QLatin1String("frmOpen")) {
       auto& open = static_cast<mdlGlobal::frmOpen&>(window);
@@ -341,17 +342,39 @@ BENCHMARK(BM_EngineCalculate)
     ->UseRealTime()
     ->Iterations(2);
 
+// The real milliseconds and the processor seconds of the whole process
+// (the open's job included) that `step` took, added to what `spent` holds.
+struct Spent {
+  double ms = 0;
+  double cpu = 0;
+  void Add(const std::function<void()>& step) {
+    const double cpuStart = PeakMemory::ProcessCpu();
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    cpu += PeakMemory::ProcessCpu() - cpuStart;
+  }
+};
+
+// The open beside its anchor loaded between two opens (not timed), so that
+// a busy machine weighs on both alike and both find the memory a closed
+// project left: the open's real and processor time over the engine's.
 void BM_Open(benchmark::State& state) {
   (void)S();  // the window started, the project first opened: not this step's
   const PeakMemory peak;
+  Spent open, load;
   for (auto _ : state) {
     state.PauseTiming();
     if (S().W().CurrentProject()) S().Click("ID_CloseProject");
+    load.Add([] { benchmark::DoNotOptimize(Loaded()); });
     state.ResumeTiming();
-    S().Click("ID_OpenProject");
+    open.Add([] { S().Click("ID_OpenProject"); });
     if (!InMode(state, 1)) return;
   }
   peak.Report(state);
+  state.counters["engine load ms"] = load.ms / static_cast<double>(state.iterations());
+  state.counters["x engine load"] = open.ms / load.ms;
+  state.counters["x engine load CPU"] = open.cpu / load.cpu;
 }
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
