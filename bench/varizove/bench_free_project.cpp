@@ -316,10 +316,19 @@ std::shared_ptr<hv::Project> Loaded() {
   return project;
 }
 
+// What the anchor's loads took, each on average, for the open to be read against.
+double engineLoadMs = 0;
+double engineLoadCpu = 0;
+
 void BM_EngineLoad(benchmark::State& state) {
   (void)F();
   const PeakMemory peak;
+  const double cpu = PeakMemory::ProcessCpu();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(Loaded());
+  const double loads = std::max<double>(1, static_cast<double>(state.iterations()));
+  engineLoadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / loads;
+  engineLoadCpu = (PeakMemory::ProcessCpu() - cpu) / loads;
   peak.Report(state);
 }
 BENCHMARK(BM_EngineLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -356,9 +365,11 @@ struct Spent {
   }
 };
 
-// The open beside its anchor loaded between two opens (not timed), so that
-// a busy machine weighs on both alike and both find the memory a closed
-// project left: the open's real and processor time over the engine's.
+// The open read two ways, its real and processor time over: the anchor's
+// (the engine alone, the way a program that just started reads the file),
+// and the engine loading the file between two opens (not timed), where it
+// finds the memory a closed project left as the open does and a busy
+// machine weighs on both alike: what the window adds to the reading.
 void BM_Open(benchmark::State& state) {
   (void)S();  // the window started, the project first opened: not this step's
   const PeakMemory peak;
@@ -372,9 +383,14 @@ void BM_Open(benchmark::State& state) {
     if (!InMode(state, 1)) return;
   }
   peak.Report(state);
-  state.counters["engine load ms"] = load.ms / static_cast<double>(state.iterations());
-  state.counters["x engine load"] = open.ms / load.ms;
-  state.counters["x engine load CPU"] = open.cpu / load.cpu;
+  const double opens = static_cast<double>(state.iterations());
+  if (engineLoadMs > 0) {
+    state.counters["x engine load"] = open.ms / opens / engineLoadMs;
+    state.counters["x engine load CPU"] = open.cpu / opens / engineLoadCpu;
+  }
+  state.counters["reload ms"] = load.ms / opens;
+  state.counters["x reload"] = open.ms / load.ms;
+  state.counters["x reload CPU"] = open.cpu / load.cpu;
 }
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
