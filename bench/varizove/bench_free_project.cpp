@@ -36,6 +36,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,7 +100,7 @@ class Windows : public hv::widgets::ModalRun {
   int Run(QDialog& window) override {
     const QString name = window.objectName();
     if (name == QLatin1String("frmGenerateReport") || name == QLatin1String("frmPdfProgress") ||
-        name == QLatin1String("frmExportProgress"))
+        name == QLatin1String("frmExportProgress") || name == QLatin1String("frmOpenProgress"))
       return window.exec();
     if (name == QLatin1String("frmOpen")) {
       auto& open = static_cast<mdlGlobal::frmOpen&>(window);
@@ -315,10 +316,19 @@ std::shared_ptr<hv::Project> Loaded() {
   return project;
 }
 
+// What the anchor's loads took, each on average, for the open to be read against.
+double engineLoadMs = 0;
+double engineLoadCpu = 0;
+
 void BM_EngineLoad(benchmark::State& state) {
   (void)F();
   const PeakMemory peak;
+  const double cpu = PeakMemory::ProcessCpu();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(Loaded());
+  const double loads = std::max<double>(1, static_cast<double>(state.iterations()));
+  engineLoadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / loads;
+  engineLoadCpu = (PeakMemory::ProcessCpu() - cpu) / loads;
   peak.Report(state);
 }
 BENCHMARK(BM_EngineLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
@@ -341,17 +351,46 @@ BENCHMARK(BM_EngineCalculate)
     ->UseRealTime()
     ->Iterations(2);
 
+// The real milliseconds and the processor seconds of the whole process
+// (the open's job included) that `step` took, added to what `spent` holds.
+struct Spent {
+  double ms = 0;
+  double cpu = 0;
+  void Add(const std::function<void()>& step) {
+    const double cpuStart = PeakMemory::ProcessCpu();
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    cpu += PeakMemory::ProcessCpu() - cpuStart;
+  }
+};
+
+// The open read two ways, its real and processor time over: the anchor's
+// (the engine alone, the way a program that just started reads the file),
+// and the engine loading the file between two opens (not timed), where it
+// finds the memory a closed project left as the open does and a busy
+// machine weighs on both alike: what the window adds to the reading.
 void BM_Open(benchmark::State& state) {
   (void)S();  // the window started, the project first opened: not this step's
   const PeakMemory peak;
+  Spent open, load;
   for (auto _ : state) {
     state.PauseTiming();
     if (S().W().CurrentProject()) S().Click("ID_CloseProject");
+    load.Add([] { benchmark::DoNotOptimize(Loaded()); });
     state.ResumeTiming();
-    S().Click("ID_OpenProject");
+    open.Add([] { S().Click("ID_OpenProject"); });
     if (!InMode(state, 1)) return;
   }
   peak.Report(state);
+  const double opens = static_cast<double>(state.iterations());
+  if (engineLoadMs > 0) {
+    state.counters["x engine load"] = open.ms / opens / engineLoadMs;
+    state.counters["x engine load CPU"] = open.cpu / opens / engineLoadCpu;
+  }
+  state.counters["reload ms"] = load.ms / opens;
+  state.counters["x reload"] = open.ms / load.ms;
+  state.counters["x reload CPU"] = open.cpu / load.cpu;
 }
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

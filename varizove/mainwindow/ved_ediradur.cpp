@@ -12,6 +12,9 @@
 #include <QScreen>
 #include <QToolBar>
 #include <limits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <utility>
 
 #include "engine/photometry/fixture.h"
@@ -56,6 +59,22 @@ class ChildFrame : public QMdiSubWindow {
     return QMdiSubWindow::focusNextPrevChild(next);
   }
 };
+
+// A project is read on a job's thread, into that thread's own pool of
+// memory, which the C library hands back to the system as soon as the
+// project is closed; the drawing's points, in blocks of a few hundred
+// kilobytes each, went the same way. Every open of a large project then
+// touched its whole size anew, page by page, at several times the cost of
+// reading it. What a closed project freed is kept for the next one, up to
+// the most the library itself would keep once it had adapted.
+void KeepFreedMemoryForReuse() {
+#if defined(__GLIBC__)
+  constexpr int kKept = 64 << 20;       // freed memory kept at the end of a pool
+  constexpr int kOwnMapping = 4 << 20;  // blocks from this size are the system's own mappings
+  mallopt(M_TRIM_THRESHOLD, kKept);
+  mallopt(M_MMAP_THRESHOLD, kOwnMapping);
+#endif
+}
 
 const QString kReport = QStringLiteral("ID_Report");
 const QString kSolutions = QStringLiteral("ID_Solutions");
@@ -157,6 +176,7 @@ bool vedEdiradur::TabOnward(bool next) {
 bool vedEdiradur::focusNextPrevChild(bool next) { return TabOnward(next); }
 
 vedEdiradur* vedEdiradur::Load(LoadOptions options) {
+  KeepFreedMemoryForReuse();
   std::unique_ptr<QSettings> own;
   QSettings* settings = options.settings;
   if (!settings) {
