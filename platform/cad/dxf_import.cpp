@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <new>
 #include <numbers>
@@ -258,6 +259,7 @@ class Converter {
   // What the entities converted so far cost by themselves (inserts 1 each).
   std::uint64_t Stored() const { return stored_; }
   int Skipped() const { return skipped_; }
+  const std::map<std::string, std::size_t>& NotDrawn() const { return notDrawn_; }
 
  private:
   static bool IsLayoutBlock(const char* name) {
@@ -469,6 +471,10 @@ class Converter {
       ref = Add(list, ConvertMText(fields, normal));
     } else {
       ++skipped_;
+      // What no view shows of model space is not missed: the viewports of
+      // layouts, and the definitions of attributes a block holds.
+      if (!kind.empty() && kind != "VIEWPORT" && !(kind == "ATTDEF" && list.Get() != doc_.ModelSpace().Get()))
+        ++notDrawn_[std::string(kind)];
       return;
     }
     if (!ref.IsValid()) {
@@ -717,6 +723,7 @@ class Converter {
   std::size_t rest_ = 0;  // entities of the piece from the one under way
   bool utf8_ = false;
   int skipped_ = 0;
+  std::map<std::string, std::size_t> notDrawn_;  // by the record's name
   std::uint64_t stored_ = 0;
   // By BLOCK record: the block's name (empty for none), and whether its
   // content is taken (-1 until its first piece).
@@ -775,6 +782,7 @@ DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress&
     doc.Swap(fresh);
     DxfImport taken;
     taken.read = true;
+    taken.notDrawn.assign(converter.NotDrawn().begin(), converter.NotDrawn().end());
     return taken;
   } catch (const StopAsked&) {
     return NotTaken(DxfCause::Stopped);
@@ -795,7 +803,7 @@ DxfImport ReadDxfFile(const std::filesystem::path& path, Document& doc, const Dx
   // Read once, into the buffer the reader works on.
   if (const FileRefusal refused = ReadOrdinaryFile(path, kMaxDrawingBytes, text);
       refused != FileRefusal::None)
-    return {refused, false, DxfCause::None, {}};
+    return {refused, false, DxfCause::None, {}, {}};
   return ImportDxfText(text, doc, progress, maxPrimitives);
 }
 

@@ -894,3 +894,31 @@ TEST_F(DxfTest, AStopDuringOneLongEntityIsAnsweredAtOnce) {
     EXPECT_LE(answered, std::min(1.0, full / 4)) << answered << " s to stop a read of " << full << " s";
   }
 }
+
+// What a drawing holds that is not drawn is counted by kind, in model space
+// and in blocks alike (a block's content once, however often it is
+// inserted); attribute definitions within a block, which no insert shows,
+// are not. The site plan: three hatches and a wipeout in model space, a
+// solid hatch in the block of a tree inserted twice.
+TEST_F(DxfTest, WhatIsNotDrawnIsCountedByKind) {
+  struct Case {
+    fs::path file;
+    std::vector<std::pair<std::string, std::size_t>> notDrawn;
+  };
+  const fs::path plain = dir_ / "plain.dxf";
+  Write(plain, OrdinaryLines(2000));
+  for (const Case& c : {Case{kScripts / "hatched_site.dxf", {{"HATCH", 4}, {"WIPEOUT", 1}}}, Case{plain, {}}}) {
+    SCOPED_TRACE(c.file.filename().string());
+    Document doc;
+    const DxfImport read = ReadDxfFile(c.file, doc);
+    ASSERT_TRUE(read.read) << static_cast<int>(read.cause);
+    EXPECT_EQ(read.notDrawn, c.notDrawn);
+  }
+  // What is drawn of the site plan is all there.
+  Document doc;
+  ASSERT_TRUE(ReadDxfFile(kScripts / "hatched_site.dxf", doc).read);
+  EXPECT_EQ(doc.ModelSpaceEntities().Count(), 4u);
+  const Block* tree = doc.BlockNamed("TREE");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->Entities().Count(), 1u);
+}

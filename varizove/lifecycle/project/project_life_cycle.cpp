@@ -340,6 +340,7 @@ QString ProjectLifeCycle::LoadAttachment() {
   }
   // The drawing read may lack the project's layer and text style.
   drawing.start();
+  if (answer == 1) SayWhatIsNotDrawn(read);
   // A drawing the user stopped reading is left out without a word.
   if (answer == 1 || read.cause == hv::cad::DxfCause::Stopped) return {};
   if (file.isEmpty()) return mdlGlobal::UIText(kCadFileNotFound);

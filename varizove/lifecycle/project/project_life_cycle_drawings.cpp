@@ -109,6 +109,7 @@ QString ProjectLifeCycle::AttachCADFile() {
       mdlGlobal::ShowMessage(DrawingFailureText(*chosen, read), mdlGlobal::kWarning);
     return {};
   }
+  SayWhatIsNotDrawn(read);
   return *chosen;
 }
 
