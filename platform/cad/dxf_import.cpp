@@ -32,12 +32,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <new>
 #include <numbers>
-#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -161,7 +161,10 @@ class Fields {
   }
   // The group-3 records, joined in their order: the text of an MTEXT but its last piece.
   const std::string& Pieces() const { return pieces_; }
-  bool HasExtendedData() const { return first_[kKept.size() - 1] != nullptr; }
+  bool HasExtendedData() const {
+    dimeParam p{};
+    return Get(1001, p);
+  }
 
   // This program's extended data: its label and description, then its
   // fill mode, fill colour, fill background colour and drawing order.

@@ -47,13 +47,13 @@ struct LibraryCase {
 };
 
 const LibraryCase kLibraries[] = {
-    {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1502, "NOT FOUND"},
-    {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1502, "PAS TROUVE"},
-    {"ZuririraRevaDE", "ZuririraRevaDE.Language", kUserInterfaceBlocks, 1503, "NOT FOUND", "", "4041"},
-    {"ZuririraRevaIT", "ZuririraRevaIT.Language", kUserInterfaceBlocks, 1502, "NOT FOUND"},
-    {"ZuririraRevaSP", "ZuririraRevaSP.Language", kUserInterfaceBlocks, 1502, "NOT FOUND"},
-    {"ZuririraRevaPT", "ZuririraRevaPT.Language", kUserInterfaceBlocks, 1502, "NOT FOUND"},
-    {"ZuririraRevaHU", "ZuririraRevaHU.Language", kUserInterfaceBlocks, 1502, "NOT FOUND"},
+    {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1503, "NOT FOUND"},
+    {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1503, "PAS TROUVE"},
+    {"ZuririraRevaDE", "ZuririraRevaDE.Language", kUserInterfaceBlocks, 1504, "NOT FOUND", "", "4041"},
+    {"ZuririraRevaIT", "ZuririraRevaIT.Language", kUserInterfaceBlocks, 1503, "NOT FOUND"},
+    {"ZuririraRevaSP", "ZuririraRevaSP.Language", kUserInterfaceBlocks, 1503, "NOT FOUND"},
+    {"ZuririraRevaPT", "ZuririraRevaPT.Language", kUserInterfaceBlocks, 1503, "NOT FOUND"},
+    {"ZuririraRevaHU", "ZuririraRevaHU.Language", kUserInterfaceBlocks, 1503, "NOT FOUND"},
     {"ReportTextUK", "ReportTextUK.Language", "51-345", 295, "NOT FOUND"},
     {"ReportTextFR", "ReportTextFR.Language", "51-345", 295, "PAS TROUVE"},
     {"ReportTextDE", "ReportTextDE.Language", "51-345", 295, "NOT FOUND"},

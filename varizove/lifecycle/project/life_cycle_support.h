@@ -52,8 +52,6 @@ QString DrawingFailureText(const QString& file, const hv::cad::DxfImport& read);
 // "Not drawn from the CAD file: 4 HATCH, 1 WIPEOUT" for a drawing taken that
 // holds kinds of entity the view does not draw; empty when it holds none.
 QString NotDrawnText(const hv::cad::DxfImport& read);
-// Says it in the status bar, once, as the drawing is taken.
-void SayWhatIsNotDrawn(const hv::cad::DxfImport& read);
 
 // The drawing's limits from the project's default limits.
 inline void DefaultLimits(LifeCycleDrawing& drawing, const hv::Project& project) {

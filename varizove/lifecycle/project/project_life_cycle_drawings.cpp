@@ -109,7 +109,8 @@ QString ProjectLifeCycle::AttachCADFile() {
       mdlGlobal::ShowMessage(DrawingFailureText(*chosen, read), mdlGlobal::kWarning);
     return {};
   }
-  SayWhatIsNotDrawn(read);
+  if (const QString notDrawn = NotDrawnText(read); !notDrawn.isEmpty())
+    mdlGlobal::ShowMessage(notDrawn, mdlGlobal::kInformation);
   return *chosen;
 }
 

@@ -237,10 +237,6 @@ QString NotDrawnText(const hv::cad::DxfImport& read) {
   return kinds.isEmpty() ? QString() : mdlGlobal::UIText(kNotDrawn).arg(kinds.join(QStringLiteral(", ")));
 }
 
-void SayWhatIsNotDrawn(const hv::cad::DxfImport& read) {
-  if (const QString said = NotDrawnText(read); !said.isEmpty()) mdlGlobal::ShowMessage(said, mdlGlobal::kInformation);
-}
-
 bool ProjectLifeCycle::SaveProject() {
   return host_.SaveWithSearchEntries([this] { return SaveToItsFile(); });
 }
