@@ -24,7 +24,8 @@
 #            every type)
 # A target fails on a crash, a leak, a broken promise it checks, an input that
 # takes over 10 s, or a single allocation over its limit (the storage inputs
-# are at most 32 KB, the rich-text inputs 64 KB; an engine stream may describe a grid of up to 10 million
+# are at most 32 KB, the rich-text inputs 64 KB, the drawings 384 KB, room for
+# one entity of 100,000 records; an engine stream may describe a grid of up to 10 million
 # points). Process memory is capped at 2 GB, the sanitizers' own included.
 # HV_FUZZ_SECONDS sets the time per target (default 20); arguments name the
 # targets to run (default: all). Findings go to build-fuzz/<target>-artifacts/.
@@ -68,6 +69,9 @@ mkdir -p "$seeds/dxf"
 printf 'AC1018\0\0' > "$seeds/dxf/dwg.dxf"
 printf '0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLWPOLYLINE\r\n90\r\n200000000\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n' \
   > "$seeds/dxf/huge_count.dxf"
+# One MTEXT of 80,000 one-letter pieces (320 KB), read in the time of its size.
+/usr/bin/python3 -c 'import sys; sys.stdout.write("0\nSECTION\n2\nENTITIES\n0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n" + "3\nW\n" * 80000 + "1\nE\n0\nENDSEC\n0\nEOF\n")' \
+  > "$seeds/dxf/long_mtext.dxf"
 
 mkdir -p "$seeds/templates"
 # Current layout: marker, count 1, "Roads", fifteen switches; older layout:
@@ -106,7 +110,7 @@ for target in "${targets[@]}"; do
     rtf) binary=rtf_fuzz limits=(-max_len=65536 -malloc_limit_mb=64) ;;
     files) binary=engine_files_fuzz limits=(-max_len=65536 -malloc_limit_mb=512) ;;
     streams) binary=engine_streams_fuzz limits=(-max_len=16384 -malloc_limit_mb=512) ;;
-    dxf) binary=dxf_fuzz limits=(-max_len=65536 -malloc_limit_mb=512) ;;
+    dxf) binary=dxf_fuzz limits=(-max_len=393216 -malloc_limit_mb=512) ;;
     templates) binary=templates_fuzz limits=(-max_len=16384 -malloc_limit_mb=16) ;;
     headers) binary=headers_fuzz limits=(-max_len=16384 -malloc_limit_mb=64) ;;
     jet) binary=jet_fuzz limits=(-max_len=131072 -malloc_limit_mb=512) ;;

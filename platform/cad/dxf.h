@@ -13,6 +13,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/ordinary_file.h"
 #include "base/status.h"
@@ -46,6 +48,10 @@ struct DxfImport {
   bool read = false;
   DxfCause cause = DxfCause::None;
   std::string block;
+  // Of a drawing taken: the kinds of entity it holds that are not drawn
+  // (hatches, images, ...), by their record's name in alphabetical order,
+  // each with how many model space and the blocks hold.
+  std::vector<std::pair<std::string, std::size_t>> notDrawn;
 };
 //
 // What a drawing may cost is counted as it is read, and a drawing whose

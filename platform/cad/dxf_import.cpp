@@ -18,6 +18,7 @@
 #include <dime/entities/Text.h>
 #include <dime/entities/Trace.h>
 #include <dime/entities/Vertex.h>
+#include <dime/records/Record.h>
 #include <dime/sections/BlocksSection.h>
 #include <dime/sections/EntitiesSection.h>
 #include <dime/sections/HeaderSection.h>
@@ -26,10 +27,14 @@
 #include <dime/tables/Table.h>
 #include <dime/tables/TableEntry.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <new>
 #include <numbers>
@@ -53,17 +58,135 @@ Vec3 V(const dimeVec3f& v) { return {v.x, v.y, v.z}; }
 Vec3 FromOcs(Vec3 p, const Frame& f) { return f.x * p.x + f.y * p.y + f.z * p.z; }
 Vec3 UsableOr(Vec3 n) { return UsableNormal(n) ? n : Vec3{0, 0, 1}; }
 
-bool Record(const dimeRecordHolder& holder, int code, dimeParam& param, int index = 0) {
-  return holder.getRecord(code, param, index);
+bool Record(const dimeRecordHolder& holder, int code, dimeParam& param) {
+  return holder.getRecord(code, param, 0);
 }
-std::string StringRecord(const dimeRecordHolder& holder, int code, int index = 0) {
+std::string StringRecord(const dimeRecordHolder& holder, int code) {
   dimeParam p{};
-  return Record(holder, code, p, index) && p.string_data ? std::string(p.string_data) : std::string();
+  return Record(holder, code, p) && p.string_data ? std::string(p.string_data) : std::string();
 }
+
+// Thrown where the reader finds the stop asked for; answered as Stopped.
+struct StopAsked {};
+
+// Whether the reader is to stop: asked of the caller's progress, and kept
+// once it said so.
+class Stop {
+ public:
+  explicit Stop(std::function<bool()> asked) : asked_(std::move(asked)) {}
+  bool Asked() {
+    if (!stopped_ && asked_ && asked_()) stopped_ = true;
+    return stopped_;
+  }
+  void Check() {
+    if (Asked()) throw StopAsked{};
+  }
+
+ private:
+  std::function<bool()> asked_;
+  bool stopped_ = false;
+};
+
+// libdime reads through a stream: this one hands it the text and ends early
+// once a stop is asked for, so that a stop is answered while libdime reads
+// one long entity too.
+struct Source {
+  std::string_view text;
+  Stop* stop = nullptr;
+};
+ssize_t ReadSource(void* cookie, char* buffer, std::size_t size) {
+  auto& source = *static_cast<Source*>(cookie);
+  if (source.stop != nullptr && source.stop->Asked()) return 0;
+  const std::size_t n = std::min(size, source.text.size());
+  std::memcpy(buffer, source.text.data(), n);
+  source.text.remove_prefix(n);
+  return static_cast<ssize_t>(n);
+}
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+File OpenSource(Source& source) {
+  return File(fopencookie(&source, "r", {ReadSource, nullptr, nullptr, nullptr}), &std::fclose);
+}
+
+// How many records are walked between two looks at the stop.
+constexpr int kRecordsBetweenStops = 4096;
+
+// What the reader takes of an entity's records beyond the fields libdime
+// keeps for its class, from one walk over them: asking libdime for the i-th
+// record of a code walks them from the first each time, which a text of many
+// pieces or much extended data turns into a read without end.
+class Fields {
+ public:
+  Fields(const dimeEntity& e, Stop& stop) {
+    const int n = e.getNumRecordsInRecordHolder();
+    Ours* ours = nullptr;  // this program's block of extended data while it runs
+    for (int i = 0; i < n; ++i) {
+      if (i % kRecordsBetweenStops == kRecordsBetweenStops - 1) stop.Check();
+      const dimeRecord* r = e.getRecordInRecordHolder(i);
+      if (r == nullptr) continue;
+      const int code = r->getGroupCode();
+      if (const auto at = std::find(kKept.begin(), kKept.end(), code); at != kKept.end()) {
+        const auto k = static_cast<std::size_t>(at - kKept.begin());
+        if (first_[k] == nullptr) first_[k] = r;
+      }
+      dimeParam p{};
+      if (code == 3) {
+        r->getValue(p);
+        if (p.string_data != nullptr) pieces_ += p.string_data;
+      } else if (code == 1001) {
+        r->getValue(p);
+        // Only the first block of ours is read.
+        ours = !ours_.found && p.string_data != nullptr && std::strcmp(p.string_data, "VELLUCE") == 0 ? &ours_
+                                                                                                  : nullptr;
+        if (ours != nullptr) ours->found = true;
+      } else if (ours != nullptr && code == 1000 && ours->strings.size() < Ours::kStrings) {
+        r->getValue(p);
+        ours->strings.emplace_back(p.string_data != nullptr ? p.string_data : "");
+      } else if (ours != nullptr && code == 1070 && ours->integers.size() < Ours::kIntegers) {
+        r->getValue(p);
+        ours->integers.push_back(p.int16_data);
+      }
+    }
+  }
+
+  // The first record of `code`, one of kKept.
+  bool Get(int code, dimeParam& p) const {
+    const auto at = std::find(kKept.begin(), kKept.end(), code);
+    const dimeRecord* r = at != kKept.end() ? first_[static_cast<std::size_t>(at - kKept.begin())] : nullptr;
+    if (r != nullptr) r->getValue(p);
+    return r != nullptr;
+  }
+  std::string String(int code) const {
+    dimeParam p{};
+    return Get(code, p) && p.string_data != nullptr ? std::string(p.string_data) : std::string();
+  }
+  // The group-3 records, joined in their order: the text of an MTEXT but its last piece.
+  const std::string& Pieces() const { return pieces_; }
+  bool HasExtendedData() const {
+    dimeParam p{};
+    return Get(1001, p);
+  }
+
+  // This program's extended data: its label and description, then its
+  // fill mode, fill colour, fill background colour and drawing order.
+  struct Ours {
+    static constexpr std::size_t kStrings = 2, kIntegers = 4;
+    bool found = false;
+    std::vector<std::string> strings;
+    std::vector<int> integers;
+  };
+  const Ours& OurData() const { return ours_; }
+
+ private:
+  static constexpr std::array<int, 12> kKept{1, 2, 7, 10, 20, 30, 40, 50, 210, 220, 230, 1001};
+  std::array<const dimeRecord*, kKept.size()> first_{};
+  std::string pieces_;
+  Ours ours_;
+};
 
 class Converter {
  public:
-  Converter(Document& doc, std::uint64_t maxPrimitives) : doc_(doc), maxPrimitives_(maxPrimitives) {}
+  Converter(Document& doc, std::uint64_t maxPrimitives, Stop& stop)
+      : doc_(doc), maxPrimitives_(maxPrimitives), stop_(stop) {}
 
   // Texts of the file in UTF-8: from AC1021 on they are, before that they are
   // in the code page, read as CP1252; "\U+XXXX" escapes and "^J" decoded.
@@ -74,9 +197,9 @@ class Converter {
 
   // What the file holds but its entities: the header, the tables and the
   // blocks, `blocks` of them, each defined without its content.
-  bool Start(std::string& skeleton, int blocks) {
-    const std::unique_ptr<FILE, int (*)(FILE*)> file(
-        fmemopen(skeleton.data(), skeleton.size(), "r"), &std::fclose);
+  bool Start(std::string_view skeleton, int blocks) {
+    Source source{skeleton, &stop_};
+    const File file = OpenSource(source);
     if (!file) return false;
     dimeInput input;
     if (!input.setFileHandle(file.get())) return false;
@@ -114,8 +237,8 @@ class Converter {
     std::string text;
     text.reserve(records.size() + 16);
     text.append("0\nEOF\n").append(records).append("0\nENDSEC\n");
-    const std::unique_ptr<FILE, int (*)(FILE*)> file(fmemopen(text.data(), text.size(), "r"),
-                                                     &std::fclose);
+    Source source{text, &stop_};
+    const File file = OpenSource(source);
     if (!file) return false;
     dimeInput input;
     if (!input.setFileHandle(file.get())) return false;
@@ -139,6 +262,7 @@ class Converter {
   // What the entities converted so far cost by themselves (inserts 1 each).
   std::uint64_t Stored() const { return stored_; }
   int Skipped() const { return skipped_; }
+  const std::map<std::string, std::size_t>& NotDrawn() const { return notDrawn_; }
 
  private:
   static bool IsLayoutBlock(const char* name) {
@@ -198,50 +322,52 @@ class Converter {
   }
 
   // What every entity carries: layer, colour, our XDATA; never owned.
-  void Finish(EntityRef ref, const dimeEntity& e) {
+  void Finish(EntityRef ref, const dimeEntity& e, const Fields& fields) {
     if (!ref.IsValid()) return;
     if (e.getLayerName() != nullptr) ref.Layer(Text(e.getLayerName()));
     const int color = e.getColorNumber();
     if (color >= 0 && color <= 256) ref.Color(color);
     ref.Owned(false);
-    Xdata(ref, e);
+    Xdata(ref, fields.OurData());
   }
 
   // The label, description, fill and drawing order this program writes.
-  void Xdata(EntityRef ref, const dimeEntity& e) {
-    dimeParam p{};
-    for (int i = 0; Record(e, 1001, p, i); ++i) {
-      if (p.string_data == nullptr || std::strcmp(p.string_data, "VELLUCE") != 0) continue;
-      // Our block is the only one we read: its strings and integers come first.
-      ref.Label(Text(StringRecord(e, 1000, 0).c_str()));
-      if (const std::string description = Text(StringRecord(e, 1000, 1).c_str()); !description.empty())
-        ref.Description(description);
-      int values[4] = {0, -1, -1, 0};
-      for (int k = 0; k < 4; ++k)
-        if (Record(e, 1070, p, k)) values[k] = p.int16_data;
-      if (values[1] >= 0) ref.FillColor(values[1]);
-      if (values[2] >= 0) ref.FillBkColor(values[2]);
-      ref.FillMode(values[0]);
-      ref.DrawOrder(values[3]);
-      return;
-    }
+  void Xdata(EntityRef ref, const Fields::Ours& ours) const {
+    if (!ours.found) return;
+    const auto string = [this, &ours](std::size_t k) {
+      return k < ours.strings.size() ? Text(ours.strings[k].c_str()) : std::string();
+    };
+    ref.Label(string(0));
+    if (const std::string description = string(1); !description.empty()) ref.Description(description);
+    int values[Fields::Ours::kIntegers] = {0, -1, -1, 0};
+    std::copy(ours.integers.begin(), ours.integers.end(), values);
+    if (values[1] >= 0) ref.FillColor(values[1]);
+    if (values[2] >= 0) ref.FillBkColor(values[2]);
+    ref.FillMode(values[0]);
+    ref.DrawOrder(values[3]);
   }
 
-  static Vec3 Extrusion(const dimeEntity& e) {
+  // Classes of libdime keep their extrusion themselves; other entities have it in their records.
+  static Vec3 Extrusion(const dimeEntity& e, const Fields& fields) {
+    if (const auto* x = dynamic_cast<const dimeExtrusionEntity*>(&e)) return UsableOr(V(x->getExtrusionDir()));
+    if (const auto* face = dynamic_cast<const dimeFaceEntity*>(&e)) {
+      dimeVec3f n;
+      face->getExtrusionDir(n);
+      return UsableOr(V(n));
+    }
     dimeParam p{};
     Vec3 n{0, 0, 1};
-    if (Record(e, 210, p)) n.x = p.double_data;
-    if (Record(e, 220, p)) n.y = p.double_data;
-    if (Record(e, 230, p)) n.z = p.double_data;
+    if (fields.Get(210, p)) n.x = p.double_data;
+    if (fields.Get(220, p)) n.y = p.double_data;
+    if (fields.Get(230, p)) n.z = p.double_data;
     return UsableOr(n);
   }
 
   // Points one after another alike in all but their positions, and without
   // this program's data, are held as a run: what a point costs to hold is
   // its position. Anything else ends the run, so that the order stays.
-  bool TakePoint(const dimePoint& point, Vec3 normal, const EntityListRef& list) {
-    dimeParam p{};
-    if (Record(point, 1001, p)) return false;
+  bool TakePoint(const dimePoint& point, Vec3 normal, const EntityListRef& list, const Fields& fields) {
+    if (fields.HasExtendedData()) return false;
     std::string layer = point.getLayerName() != nullptr ? Text(point.getLayerName()) : std::string();
     if (layer.empty()) layer = doc_.CurrentLayer();
     const int color = point.getColorNumber() >= 0 && point.getColorNumber() <= 256 ? point.getColorNumber()
@@ -277,9 +403,10 @@ class Converter {
 
   void Convert(dimeEntity& e, EntityListRef list) {
     const std::string_view kind = e.getEntityName() ? e.getEntityName() : "";
-    const Vec3 normal = Extrusion(e);
+    const Fields fields(e, stop_);
+    const Vec3 normal = Extrusion(e, fields);
     auto* point = dynamic_cast<dimePoint*>(&e);
-    if (point && TakePoint(*point, normal, list)) return;
+    if (point && TakePoint(*point, normal, list, fields)) return;
     StorePoints();
     const Frame f = ArbitraryAxis(normal);
     EntityRef ref;
@@ -295,7 +422,7 @@ class Converter {
       ref = Add(list, ArcData{FromOcs(V(c), f), arc->getRadius(), arc->getStartAngle() * kRadians,
                              arc->getEndAngle() * kRadians, normal});
     } else if (auto* text = dynamic_cast<dimeText*>(&e)) {
-      ref = Add(list, ConvertText(*text, normal));
+      ref = Add(list, ConvertText(*text, normal, fields));
     } else if (auto* lw = dynamic_cast<dimeLWPolyline*>(&e)) {
       ref = Add(list, ConvertLwPolyline(*lw, f));
     } else if (auto* poly = dynamic_cast<dimePolyline*>(&e)) {
@@ -303,8 +430,7 @@ class Converter {
     } else if (auto* face = dynamic_cast<dime3DFace*>(&e)) {
       PolyfaceData mesh;
       for (int k = 0; k < 4; ++k) mesh.vertices.push_back(V(face->getVertex(k)));
-      dimeParam p{};
-      const int hidden = Record(e, 70, p) ? p.int16_data : 0;
+      const int hidden = face->getFlags();
       FaceRecord record{{1, 2, 3, 4}, 0};
       if (mesh.vertices[3] == mesh.vertices[2]) record.vertex[3] = 0;
       for (int k = 0; k < 4; ++k)
@@ -341,23 +467,27 @@ class Converter {
     } else if (kind == "DIMENSION") {
       // Shown by its geometry block, as other programs draw it.
       InsertData data;
-      data.block = Text(StringRecord(e, 2).c_str());
+      data.block = Text(fields.String(2).c_str());
       data.normal = {0, 0, 1};
       ref = Add(list, std::move(data));
     } else if (kind == "MTEXT") {
-      ref = Add(list, ConvertMText(e, normal));
+      ref = Add(list, ConvertMText(fields, normal));
     } else {
       ++skipped_;
+      // What no view shows of model space is not missed: the viewports of
+      // layouts, and the definitions of attributes a block holds.
+      if (!kind.empty() && kind != "VIEWPORT" && !(kind == "ATTDEF" && list.Get() != doc_.ModelSpace().Get()))
+        ++notDrawn_[std::string(kind)];
       return;
     }
     if (!ref.IsValid()) {
       ++skipped_;
       return;
     }
-    Finish(ref, e);
+    Finish(ref, e, fields);
   }
 
-  TextData ConvertText(dimeText& text, Vec3 normal) const {
+  TextData ConvertText(dimeText& text, Vec3 normal, const Fields& fields) const {
     const Frame f = ArbitraryAxis(normal);
     TextData t;
     t.text = Text(text.getTextString());
@@ -377,17 +507,14 @@ class Converter {
     if ((h != 0 || v != 0) && text.getSecond(second)) t.position = FromOcs(V(second), f);
     if (text.getRecord(41, p) && std::isfinite(p.double_data) && p.double_data > 0)
       t.widthFactor = p.double_data;
-    if (const std::string style = Text(StringRecord(text, 7).c_str()); !style.empty()) t.style = style;
+    if (const std::string style = Text(fields.String(7).c_str()); !style.empty()) t.style = style;
     return t;
   }
 
   // The plain text of an MTEXT: formatting codes removed, "\P" a line break.
-  TextData ConvertMText(const dimeEntity& e, Vec3 normal) const {
+  TextData ConvertMText(const Fields& fields, Vec3 normal) const {
     TextData t;
-    std::string raw;
-    for (int i = 0; !StringRecord(e, 3, i).empty(); ++i) raw += StringRecord(e, 3, i);
-    raw += StringRecord(e, 1);
-    const std::string s = Text(raw.c_str());
+    const std::string s = Text((fields.Pieces() + fields.String(1)).c_str());
     std::string plain;
     for (std::size_t i = 0; i < s.size(); ++i) {
       const char c = s[i];
@@ -412,12 +539,12 @@ class Converter {
     t.text = plain;
     dimeParam p{};
     Vec3 pos;
-    if (Record(e, 10, p)) pos.x = p.double_data;
-    if (Record(e, 20, p)) pos.y = p.double_data;
-    if (Record(e, 30, p)) pos.z = p.double_data;
+    if (fields.Get(10, p)) pos.x = p.double_data;
+    if (fields.Get(20, p)) pos.y = p.double_data;
+    if (fields.Get(30, p)) pos.z = p.double_data;
     t.position = pos;  // MTEXT places its point in world coordinates
-    if (Record(e, 40, p)) t.height = p.double_data;
-    if (Record(e, 50, p)) t.rotation = p.double_data * kRadians;
+    if (fields.Get(40, p)) t.height = p.double_data;
+    if (fields.Get(50, p)) t.rotation = p.double_data * kRadians;
     t.normal = normal;
     return t;
   }
@@ -589,6 +716,7 @@ class Converter {
 
   Document& doc_;
   std::uint64_t maxPrimitives_;
+  Stop& stop_;
   // Points under way to a run, with what they share.
   std::vector<Vec3> points_;
   std::string pointsLayer_;
@@ -598,6 +726,7 @@ class Converter {
   std::size_t rest_ = 0;  // entities of the piece from the one under way
   bool utf8_ = false;
   int skipped_ = 0;
+  std::map<std::string, std::size_t> notDrawn_;  // by the record's name
   std::uint64_t stored_ = 0;
   // By BLOCK record: the block's name (empty for none), and whether its
   // content is taken (-1 until its first piece).
@@ -630,19 +759,22 @@ DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress&
   try {
     detail::DxfLayout layout = detail::LayOutDxf(text, kPieceBytes);
     if (layout.drawnInModelSpace > maxPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
-    Document fresh;
-    Converter converter(fresh, maxPrimitives);
-    if (!converter.Start(layout.skeleton, layout.blocks)) return NotTaken(DxfCause::NotADrawing);
     const auto total = static_cast<std::int64_t>(layout.entities);
     std::int64_t done = 0;
-    if (progress && !progress(done, total)) return NotTaken(DxfCause::Stopped);
+    // Asked between pieces, and within a piece as it is read and converted.
+    Stop stop([&progress, &done, total] { return progress && !progress(done, total); });
+    if (stop.Asked()) return NotTaken(DxfCause::Stopped);
+    Document fresh;
+    Converter converter(fresh, maxPrimitives, stop);
+    if (!converter.Start(layout.skeleton, layout.blocks))
+      return NotTaken(stop.Asked() ? DxfCause::Stopped : DxfCause::NotADrawing);
     for (const detail::DxfPiece& piece : layout.pieces) {
       if (!converter.Piece(text.substr(piece.begin, piece.end - piece.begin), piece.block))
-        return NotTaken(DxfCause::NotADrawing);
+        return NotTaken(stop.Asked() ? DxfCause::Stopped : DxfCause::NotADrawing);
       // What is held grows no further than what may be drawn.
       if (converter.Stored() > maxPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
       done += static_cast<std::int64_t>(piece.entities);
-      if (progress && !progress(done, total)) return NotTaken(DxfCause::Stopped);
+      if (stop.Asked()) return NotTaken(DxfCause::Stopped);
     }
     // Each block's cost and box, once, here: a walk never works them out again.
     if (std::string block = fresh.SelfInsertingBlock(); !block.empty())
@@ -653,7 +785,10 @@ DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress&
     doc.Swap(fresh);
     DxfImport taken;
     taken.read = true;
+    taken.notDrawn.assign(converter.NotDrawn().begin(), converter.NotDrawn().end());
     return taken;
+  } catch (const StopAsked&) {
+    return NotTaken(DxfCause::Stopped);
   } catch (const std::bad_alloc&) {
     return NotTaken(DxfCause::NoMemory);
   } catch (const std::exception&) {
@@ -671,7 +806,7 @@ DxfImport ReadDxfFile(const std::filesystem::path& path, Document& doc, const Dx
   // Read once, into the buffer the reader works on.
   if (const FileRefusal refused = ReadOrdinaryFile(path, kMaxDrawingBytes, text);
       refused != FileRefusal::None)
-    return {refused, false, DxfCause::None, {}};
+    return {refused, false, DxfCause::None, {}, {}};
   return ImportDxfText(text, doc, progress, maxPrimitives);
 }
 

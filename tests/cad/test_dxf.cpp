@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <utility>
@@ -771,4 +772,153 @@ TEST_F(DxfTest, PointsAreHeldAsTheirPositionsAndTooManyAreRefusedBeforeAnyIsHeld
     EXPECT_EQ(box.max.x, 999.5);
     EXPECT_LE(HeapInUse() - before, 3 * bytes);
   }
+}
+
+namespace {
+
+// Entities as long as other programs write them: an MTEXT whose text comes
+// in `records` pieces of one letter, a LINE carrying `records` records of
+// extended data (another application's, each name followed by a string,
+// then a label of ours), and, of the same size in bytes, ordinary LINEs.
+std::string Entities(std::string_view body) {
+  return "0\nSECTION\n2\nENTITIES\n" + std::string(body) + "0\nENDSEC\n0\nEOF\n";
+}
+std::string LongMText(int records) {
+  std::string body = "0\nMTEXT\n8\nNOTES\n10\n3\n20\n4\n30\n0\n40\n2.5\n";
+  for (int i = 0; i < records; ++i) body += "3\nW\n";
+  return Entities(body + "1\nEND\n");
+}
+std::string LongExtendedData(int records) {
+  std::string body = "0\nLINE\n8\nSITE\n10\n0\n20\n0\n30\n0\n11\n7\n21\n5\n31\n0\n";
+  for (int i = 0; i < records / 2; ++i) body += "1001\nAPP\n1000\nW\n";
+  return Entities(body + "1001\nVELLUCE\n1000\nkerb line\n1000\n\n1070\n0\n1070\n-1\n1070\n-1\n1070\n1\n");
+}
+std::string OrdinaryLines(std::size_t bytes) {
+  std::string body;
+  for (int i = 0; body.size() + 30 < bytes; ++i)
+    body += "0\nLINE\n8\nSITE\n10\n" + std::to_string(i % 1000) + "\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+  return Entities(body);
+}
+
+// The shortest of three reads, in seconds, each under a watchdog.
+double ReadTime(const std::string& text, const std::string& what, Document& doc) {
+  double best = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    const hvtest::HangGuard guard("reading " + what, std::chrono::seconds(120));
+    Document read;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ImportDxfText(text, read).read) << what;
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    doc.Swap(read);
+  }
+  return best;
+}
+
+}  // namespace
+
+// Reading is linear in the file: one entity of very many records costs what
+// ordinary entities of the same size cost (it cost minutes when each record
+// was looked for from the first), and what it holds is read whole.
+TEST_F(DxfTest, AnEntityOfManyRecordsIsReadInTheTimeOfItsSize) {
+  constexpr int kRecords = 100'000;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::function<void(const Document&)> holds;
+  };
+  const Case cases[] = {
+      {"one MTEXT of 100,000 one-letter pieces", LongMText(kRecords),
+       [](const Document& doc) {
+         const TextData* t = doc.ModelSpaceEntities().Item(0)->As<TextData>();
+         ASSERT_NE(t, nullptr);
+         EXPECT_EQ(t->text, std::string(kRecords, 'W') + "END");
+         EXPECT_EQ(t->position, (Vec3{3, 4, 0}));
+         EXPECT_EQ(t->height, 2.5);
+       }},
+      {"one LINE with 100,000 records of extended data", LongExtendedData(kRecords),
+       [](const Document& doc) {
+         const EntityView e = doc.ModelSpaceEntities().Item(0);
+         ASSERT_NE(e->As<LineData>(), nullptr);
+         EXPECT_EQ(e->As<LineData>()->end, (Vec3{7, 5, 0}));
+         // Ours is read where it stands, after the other application's.
+         EXPECT_EQ(e->Label(), "kerb line");
+         EXPECT_EQ(e->DrawOrder(), 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string control = OrdinaryLines(c.text.size());
+    Document doc;
+    const double controlTime = ReadTime(control, "the control", doc);
+    std::size_t lines = 0;
+    for (std::size_t at = control.find("\nLINE\n"); at != std::string::npos; at = control.find("\nLINE\n", at + 1))
+      ++lines;
+    ASSERT_EQ(doc.ModelSpaceEntities().Count(), lines);
+    const double time = ReadTime(c.text, c.name, doc);
+    ASSERT_EQ(doc.ModelSpaceEntities().Count(), 1u);
+    c.holds(doc);
+    EXPECT_LE(time, 5 * controlTime) << time << " s against " << controlTime << " s for ordinary lines";
+  }
+}
+
+// A stop asked for while one long entity is read is answered at once, not
+// at the entity's end: the read asks for its progress as it goes.
+TEST_F(DxfTest, AStopDuringOneLongEntityIsAnsweredAtOnce) {
+  for (const std::string& text : {LongMText(1'000'000), LongExtendedData(1'000'000)}) {
+    Document whole;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ImportDxfText(text, whole).read);
+    const double full = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    Document target;
+    Mark(target);
+    int asked = 0;
+    std::chrono::steady_clock::time_point stoppedAt;
+    DxfImport read;
+    {
+      const hvtest::HangGuard guard("a stopped read", std::chrono::seconds(60));
+      read = ImportDxfText(text, target, [&](std::int64_t done, std::int64_t) {
+        // Asked first before the entity; the second time within it.
+        if (++asked == 2) {
+          EXPECT_EQ(done, 0);
+          stoppedAt = std::chrono::steady_clock::now();
+        }
+        return asked < 2;
+      });
+    }
+    const double answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - stoppedAt).count();
+    ASSERT_EQ(asked, 2) << "the stop is asked for within the entity and answered once";
+    EXPECT_FALSE(read.read);
+    EXPECT_EQ(read.cause, DxfCause::Stopped);
+    EXPECT_TRUE(Marked(target));
+    EXPECT_LE(answered, std::min(1.0, full / 4)) << answered << " s to stop a read of " << full << " s";
+  }
+}
+
+// What a drawing holds that is not drawn is counted by kind, in model space
+// and in blocks alike (a block's content once, however often it is
+// inserted); attribute definitions within a block, which no insert shows,
+// are not. The site plan: three hatches and a wipeout in model space, a
+// solid hatch in the block of a tree inserted twice.
+TEST_F(DxfTest, WhatIsNotDrawnIsCountedByKind) {
+  struct Case {
+    fs::path file;
+    std::vector<std::pair<std::string, std::size_t>> notDrawn;
+  };
+  const fs::path plain = dir_ / "plain.dxf";
+  Write(plain, OrdinaryLines(2000));
+  for (const Case& c : {Case{kScripts / "hatched_site.dxf", {{"HATCH", 4}, {"WIPEOUT", 1}}}, Case{plain, {}}}) {
+    SCOPED_TRACE(c.file.filename().string());
+    Document doc;
+    const DxfImport read = ReadDxfFile(c.file, doc);
+    ASSERT_TRUE(read.read) << static_cast<int>(read.cause);
+    EXPECT_EQ(read.notDrawn, c.notDrawn);
+  }
+  // What is drawn of the site plan is all there.
+  Document doc;
+  ASSERT_TRUE(ReadDxfFile(kScripts / "hatched_site.dxf", doc).read);
+  EXPECT_EQ(doc.ModelSpaceEntities().Count(), 4u);
+  const Block* tree = doc.BlockNamed("TREE");
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->Entities().Count(), 1u);
 }

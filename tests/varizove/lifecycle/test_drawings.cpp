@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 
@@ -417,6 +418,62 @@ TEST_F(Drawings, ALargeDrawingIsReadOffTheWindowsThreadWithItsCountAndCancel) {
   hvtest::PictureNeeds needs;
   needs.minDrawn = 0.02;
   EXPECT_TRUE(hvtest::SavePicture(shown.picture, "dxf_import_progress", needs));
+}
+
+// Cancel while one long entity is read (a text of four million pieces of
+// one letter) ends the read at once, not at the entity's end: the window
+// goes within a small part of what the whole read takes, and the view keeps
+// the drawing it had.
+TEST_F(Drawings, CancelEndsTheReadWithinOneLongEntity) {
+  class Cancelled : public QObject {
+   public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (watched->objectName() != QStringLiteral("frmDxfImport")) return false;
+      if (event->type() == QEvent::Show) {
+        if (auto* button = static_cast<QWidget&>(*watched).findChild<QPushButton*>(QStringLiteral("cmdCancel"))) {
+          clicked.start();
+          button->click();
+        }
+      } else if (event->type() == QEvent::Hide && clicked.isValid()) {
+        answered = static_cast<double>(clicked.elapsed()) / 1000;
+      }
+      return false;
+    }
+    QElapsedTimer clicked;
+    double answered = -1;
+  };
+  const std::filesystem::path file = folder.Path() / "one_text.dxf";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "0\nSECTION\n2\nENTITIES\n0\nMTEXT\n8\nNOTES\n10\n0\n20\n0\n30\n0\n40\n1\n";
+    for (int i = 0; i < 4'000'000; ++i) out << "3\nW\n";
+    out << "1\nEND\n0\nENDSEC\n0\nEOF\n";
+  }
+  ASSERT_GE(std::filesystem::file_size(file), hv::cad::kLargeDrawingBytes);
+  QElapsedTimer whole;
+  whole.start();
+  {
+    hv::cad::Document doc;
+    ASSERT_TRUE(hv::cad::ReadDxfFile(file, doc).read);
+  }
+  const double wholeRead = static_cast<double>(whole.elapsed()) / 1000;
+  FreeProject();
+  Record(Attach(Data("kerb_line.dxf")));
+  Messages().clear();
+
+  Cancelled cancelled;
+  qApp->installEventFilter(&cancelled);
+  {
+    const hvtest::HangGuard guard("a cancelled read", std::chrono::seconds(60));
+    EXPECT_TRUE(Attach(QString::fromStdString(file.string())).isEmpty());
+  }
+  qApp->removeEventFilter(&cancelled);
+  ASSERT_GE(cancelled.answered, 0) << "the window was not cancelled";
+  EXPECT_LE(cancelled.answered, wholeRead / 4) << cancelled.answered << " s after Cancel, of a read of " << wholeRead << " s";
+  std::printf("answered %.3f s after Cancel, of a whole read of %.3f s\n", cancelled.answered, wholeRead);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Count("layer ROAD"), 1u);
+  EXPECT_EQ(Count("layer NOTES"), 0u);
 }
 
 }  // namespace

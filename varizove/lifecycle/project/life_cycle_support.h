@@ -49,6 +49,9 @@ QString ReadFailureText(const QString& file, const hv::Status& status);
 // "The CAD file "<file>" was not read: <why>": it was not opened, it holds
 // no drawing this program reads, or it was read but not taken.
 QString DrawingFailureText(const QString& file, const hv::cad::DxfImport& read);
+// "Not drawn from the CAD file: 4 HATCH, 1 WIPEOUT" for a drawing taken that
+// holds kinds of entity the view does not draw; empty when it holds none.
+QString NotDrawnText(const hv::cad::DxfImport& read);
 
 // The drawing's limits from the project's default limits.
 inline void DefaultLimits(LifeCycleDrawing& drawing, const hv::Project& project) {

@@ -340,6 +340,9 @@ QString ProjectLifeCycle::LoadAttachment() {
   }
   // The drawing read may lack the project's layer and text style.
   drawing.start();
+  // Kept in the status bar when the open ends.
+  if (const QString notDrawn = NotDrawnText(read); answer == 1 && !notDrawn.isEmpty())
+    Report(notDrawn, mdlGlobal::kInformation);
   // A drawing the user stopped reading is left out without a word.
   if (answer == 1 || read.cause == hv::cad::DxfCause::Stopped) return {};
   if (file.isEmpty()) return mdlGlobal::UIText(kCadFileNotFound);

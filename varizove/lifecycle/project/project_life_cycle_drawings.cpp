@@ -109,6 +109,8 @@ QString ProjectLifeCycle::AttachCADFile() {
       mdlGlobal::ShowMessage(DrawingFailureText(*chosen, read), mdlGlobal::kWarning);
     return {};
   }
+  if (const QString notDrawn = NotDrawnText(read); !notDrawn.isEmpty())
+    mdlGlobal::ShowMessage(notDrawn, mdlGlobal::kInformation);
   return *chosen;
 }
 

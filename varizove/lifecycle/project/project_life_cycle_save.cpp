@@ -1,6 +1,7 @@
 // ProjectLifeCycle: saving, the save prompt and closing.
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QString>
 
 #include <cstdint>
@@ -55,6 +56,8 @@ constexpr std::int32_t kNameTooLong = 9563;
 // one whose drawing is refused.
 constexpr std::int32_t kNoDrawingRead = 9687;
 constexpr std::int32_t kTooMuchToDraw = 9840;
+// "Not drawn from the CAD file: %1"
+constexpr std::int32_t kNotDrawn = 9862;
 // A project that would not open again once written.
 constexpr std::int32_t kTooLargeToOpen = 9843;
 constexpr std::int32_t kInsertsItself = 9841;
@@ -217,6 +220,21 @@ QString DrawingFailureText(const QString& file, const hv::cad::DxfImport& read) 
     }
   }
   return mdlGlobal::UIText(kCadFileNotRead).arg(mdlGlobal::ShownFileName(QDir::toNativeSeparators(file)), cause);
+}
+
+QString NotDrawnText(const hv::cad::DxfImport& read) {
+  // A file could name kinds without end: the first few say what is missing.
+  constexpr std::size_t kShownKinds = 10;
+  QStringList kinds;
+  for (const auto& [kind, count] : read.notDrawn) {
+    if (kinds.size() == kShownKinds) {
+      kinds.push_back(QStringLiteral("..."));
+      break;
+    }
+    // Names from the file are shown as file names are.
+    kinds.push_back(QString::number(count) + QLatin1Char(' ') + mdlGlobal::ShownFileName(QString::fromStdString(kind)));
+  }
+  return kinds.isEmpty() ? QString() : mdlGlobal::UIText(kNotDrawn).arg(kinds.join(QStringLiteral(", ")));
 }
 
 bool ProjectLifeCycle::SaveProject() {
