@@ -5,12 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
 #include <QTextBrowser>
 #include <QTextStream>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace hv::widgets {
 
@@ -96,6 +101,12 @@ HelpWindow::HelpWindow(QWidget* owner)
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
   browser_->setOpenExternalLinks(false);
+  // A narrow help wraps its tables' texts between words, never inside one:
+  // a word wider than its column widens the table, which then scrolls.
+  browser_->setWordWrapMode(QTextOption::WordWrap);
+  // The page opens at its top, or at the field's anchor, and stays there
+  // while the window is placed and sized, until the person scrolls.
+  connect(browser_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { opening_ = false; });
   resize(760, 600);
   connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
     page_ = QFileInfo(source.toLocalFile()).fileName();
@@ -140,6 +151,7 @@ bool HelpWindow::ShowPage(const QString& page, const QString& anchor) {
     browser_->setPlainText(QStringLiteral("No help pages in ") + folder_);
     UpdateTitle();
   }
+  if (placing_) placing_();
   show();
   raise();
   return found;
@@ -153,9 +165,36 @@ bool HelpWindow::Open(const QString& page, const QString& anchor) {
   QUrl url = QUrl::fromLocalFile(path);
   if (!anchor.isEmpty()) url.setFragment(anchor);
   browser_->setSource(url);
+  anchor_ = anchor;
+  opening_ = true;
+  ShowOpening();
   page_ = page;
   UpdateTitle();
   return true;
+}
+
+int HelpWindow::LeastWidth() const {
+  // The page laid out as narrow as it goes: only its words and its tables'
+  // words side by side keep it wider.
+  const std::unique_ptr<QTextDocument> page(browser_->document()->clone());
+  QTextOption option = page->defaultTextOption();
+  option.setWrapMode(QTextOption::WordWrap);
+  page->setDefaultTextOption(option);
+  page->setTextWidth(1);
+  const int text = static_cast<int>(std::ceil(page->size().width()));
+  return text + 2 * browser_->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, browser_) +
+         contentsMargins().left() + contentsMargins().right();
+}
+
+void HelpWindow::ShowOpening() {
+  if (anchor_.isEmpty()) browser_->verticalScrollBar()->setValue(0);
+  else browser_->scrollToAnchor(anchor_);
+}
+
+void HelpWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The page flows anew at the new width: where it opened moves with it.
+  if (opening_) ShowOpening();
 }
 
 std::optional<QString> PopupText(const QString& folder, int number) {
