@@ -82,6 +82,9 @@ std::optional<HelpTarget> FindFieldHelp(const QString& folder, int field, int fo
   return page ? page : own;
 }
 
+// The pixels a table's border may stand past the width it was laid out in.
+constexpr int kBorderOverflow = 2;
+
 // A dialog to the window system, not an ordinary window: only such a window
 // is named a transient of its owner (the toolkit names none for the
 // others), and the window manager keeps a transient above the window it
@@ -107,6 +110,10 @@ HelpWindow::HelpWindow(QWidget* owner)
   // The page opens at its top, or at the field's anchor, and stays there
   // while the window is placed and sized, until the person scrolls.
   connect(browser_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { opening_ = false; });
+  // A table's right border may reach a pixel past the view: no bar for that.
+  connect(browser_->horizontalScrollBar(), &QAbstractSlider::rangeChanged, this, [this](int, int most) {
+    browser_->setHorizontalScrollBarPolicy(most <= kBorderOverflow ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  });
   resize(760, 600);
   connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
     page_ = QFileInfo(source.toLocalFile()).fileName();
@@ -153,6 +160,8 @@ bool HelpWindow::ShowPage(const QString& page, const QString& anchor) {
   }
   if (placing_) placing_();
   show();
+  // A hidden browser scrolls to an anchor only as it shows.
+  if (opening_) ShowOpening();
   raise();
   return found;
 }
@@ -187,8 +196,10 @@ int HelpWindow::LeastWidth() const {
 }
 
 void HelpWindow::ShowOpening() {
-  if (anchor_.isEmpty()) browser_->verticalScrollBar()->setValue(0);
-  else browser_->scrollToAnchor(anchor_);
+  QScrollBar& bar = *browser_->verticalScrollBar();
+  if (!anchor_.isEmpty()) browser_->scrollToAnchor(anchor_);
+  // A field near the page's top shows with the page's title above it.
+  if (anchor_.isEmpty() || bar.value() < browser_->viewport()->height() * 2 / 3) bar.setValue(0);
 }
 
 void HelpWindow::resizeEvent(QResizeEvent* event) {
