@@ -5,12 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
 #include <QTextBrowser>
 #include <QTextStream>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace hv::widgets {
 
@@ -77,6 +82,9 @@ std::optional<HelpTarget> FindFieldHelp(const QString& folder, int field, int fo
   return page ? page : own;
 }
 
+// The pixels a table's border may stand past the width it was laid out in.
+constexpr int kBorderOverflow = 2;
+
 // A dialog to the window system, not an ordinary window: only such a window
 // is named a transient of its owner (the toolkit names none for the
 // others), and the window manager keeps a transient above the window it
@@ -96,6 +104,16 @@ HelpWindow::HelpWindow(QWidget* owner)
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
   browser_->setOpenExternalLinks(false);
+  // A narrow help wraps its tables' texts between words, never inside one:
+  // a word wider than its column widens the table, which then scrolls.
+  browser_->setWordWrapMode(QTextOption::WordWrap);
+  // The page opens at its top, or at the field's anchor, and stays there
+  // while the window is placed and sized, until the person scrolls.
+  connect(browser_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { opening_ = false; });
+  // A table's right border may reach a pixel past the view: no bar for that.
+  connect(browser_->horizontalScrollBar(), &QAbstractSlider::rangeChanged, this, [this](int, int most) {
+    browser_->setHorizontalScrollBarPolicy(most <= kBorderOverflow ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  });
   resize(760, 600);
   connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
     page_ = QFileInfo(source.toLocalFile()).fileName();
@@ -140,7 +158,10 @@ bool HelpWindow::ShowPage(const QString& page, const QString& anchor) {
     browser_->setPlainText(QStringLiteral("No help pages in ") + folder_);
     UpdateTitle();
   }
+  if (placing_) placing_();
   show();
+  // A hidden browser scrolls to an anchor only as it shows.
+  if (opening_) ShowOpening();
   raise();
   return found;
 }
@@ -153,9 +174,38 @@ bool HelpWindow::Open(const QString& page, const QString& anchor) {
   QUrl url = QUrl::fromLocalFile(path);
   if (!anchor.isEmpty()) url.setFragment(anchor);
   browser_->setSource(url);
+  anchor_ = anchor;
+  opening_ = true;
+  ShowOpening();
   page_ = page;
   UpdateTitle();
   return true;
+}
+
+int HelpWindow::LeastWidth() const {
+  // The page laid out as narrow as it goes: only its words and its tables'
+  // words side by side keep it wider.
+  const std::unique_ptr<QTextDocument> page(browser_->document()->clone());
+  QTextOption option = page->defaultTextOption();
+  option.setWrapMode(QTextOption::WordWrap);
+  page->setDefaultTextOption(option);
+  page->setTextWidth(1);
+  const int text = static_cast<int>(std::ceil(page->size().width()));
+  return text + 2 * browser_->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, browser_) +
+         contentsMargins().left() + contentsMargins().right();
+}
+
+void HelpWindow::ShowOpening() {
+  QScrollBar& bar = *browser_->verticalScrollBar();
+  if (!anchor_.isEmpty()) browser_->scrollToAnchor(anchor_);
+  // A field near the page's top shows with the page's title above it.
+  if (anchor_.isEmpty() || bar.value() < browser_->viewport()->height() * 2 / 3) bar.setValue(0);
+}
+
+void HelpWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The page flows anew at the new width: where it opened moves with it.
+  if (opening_) ShowOpening();
 }
 
 std::optional<QString> PopupText(const QString& folder, int number) {

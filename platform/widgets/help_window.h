@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QTextBrowser;
@@ -55,16 +56,31 @@ class HelpWindow : public QWidget {
   bool ShowField(int field, int form);
   bool ShowPage(const QString& page, const QString& anchor = {});
 
+  // Run as a page is about to show, the page open: the window is placed
+  // knowing the width its page needs (LeastWidth).
+  void SetPlacing(std::function<void()> placing) { placing_ = std::move(placing); }
+  // The narrowest the window shows its page at with no word cut and no
+  // sideways scrolling: its widest word, or its table's widest row of words.
+  int LeastWidth() const;
+
   // The page shown ("index.html", "16000.html"); empty before the first.
   const QString& CurrentPage() const { return page_; }
   QTextBrowser* Browser() const { return browser_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   bool Open(const QString& page, const QString& anchor);
   void UpdateTitle();
+  // The page's top, or its anchor, in sight.
+  void ShowOpening();
   QString folder_;
   QString program_;
   QString page_;
+  QString anchor_;
+  bool opening_ = false;  // not scrolled by the person since the page opened
+  std::function<void()> placing_;
   QTextBrowser* browser_;
 };
 

@@ -11,13 +11,18 @@
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QImage>
+#include <QFontMetrics>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
 
 #include <map>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -314,6 +319,55 @@ TEST(HelpPages, AFieldsHelpStaysOnThePageOfTheObjectShown) {
   EXPECT_EQ(hv::widgets::FindFieldHelp(kMain, 19007, 18200), (HelpTarget{"18200.html", {}}));
   EXPECT_EQ(hv::widgets::FindFieldHelp(kMain, 19201, 18200), (HelpTarget{"18200.html", "h19201"}));
   EXPECT_EQ(hv::widgets::FindFieldHelp(kMain, 19007, 19100), (HelpTarget{"19100.html", "h19007"}));
+}
+
+// A page whose table holds long words, read in a narrow help: the help asks
+// for the width of the table's widest words side by side, wraps between
+// words only, and keeps the place it opened at (its top, or a field's
+// anchor) while the window is sized after the page opened.
+TEST(HelpPages, ANarrowHelpKeepsItsWordsWholeAndItsOpeningPlace) {
+  hvtest::TempFolder pages;
+  std::string page = "<html><h1>Grids</h1><table border=\"1\"><tr><td>Rectangular</td><td>Circularly</td></tr></table>";
+  for (int i = 0; i < 60; ++i) page += "<p>Line " + std::to_string(i) + " of the grid's description.</p>";
+  page += "<p><a name=\"h501\"></a>Target row</p>";
+  for (int i = 0; i < 60; ++i) page += "<p>More " + std::to_string(i) + "</p>";
+  pages.Write("500.html", page + "</html>");
+  hv::widgets::HelpWindow help;
+  help.SetFolder(QString::fromStdString(pages.Path().string()));
+  help.resize(600, 300);
+  ASSERT_TRUE(help.ShowPage(QStringLiteral("500.html")));
+  QTextBrowser& browser = *help.Browser();
+  const QFontMetrics metrics(browser.document()->defaultFont());
+  // The two cells' words side by side, and the bar beside the page.
+  const int words = metrics.horizontalAdvance(QStringLiteral("Rectangular")) +
+                    metrics.horizontalAdvance(QStringLiteral("Circularly"));
+  EXPECT_GE(help.LeastWidth(), words + browser.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  EXPECT_LE(help.LeastWidth(), 600) << "the page asks for more than its words";
+
+  // The block shown at the top of the page's view.
+  const auto topLine = [&] {
+    QCoreApplication::processEvents();
+    return browser.cursorForPosition(QPoint(4, 4)).block().text();
+  };
+  struct Case {
+    const char* anchor;
+    const char* top;
+  };
+  for (const Case& c : {Case{"", "Grids"}, Case{"h501", "Target row"}}) {
+    SCOPED_TRACE(c.anchor);
+    help.resize(600, 300);
+    ASSERT_TRUE(help.ShowPage(QStringLiteral("500.html"), QString::fromLatin1(c.anchor)));
+    EXPECT_EQ(topLine(), QString::fromLatin1(c.top));
+    help.resize(help.LeastWidth(), 300);
+    EXPECT_EQ(topLine(), QString::fromLatin1(c.top)) << "narrowed after it opened";
+    EXPECT_FALSE(browser.horizontalScrollBar()->isVisible()) << "the page scrolls sideways at its least width";
+  }
+  // Scrolled by the person, the page stays where the person put it.
+  browser.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  const QString read = topLine();
+  EXPECT_NE(read, QStringLiteral("Target row"));
+  help.resize(help.LeastWidth() + 40, 300);
+  EXPECT_NE(topLine(), QStringLiteral("Target row")) << "the page went back to where it opened";
 }
 
 }  // namespace

@@ -202,19 +202,25 @@ inline testing::AssertionResult ScreenIsFresh(const QAbstractItemView& view, con
          << where.y() << " " << where.width() << "x" << where.height() << ")";
 }
 
-// Whether the view on the screen comes to show what a fresh paint of it
-// shows. A view may finish its layout a moment after a key (a header sizing
-// its sections to the rows come into sight does so on its next turn), so the
-// screen and a fresh grab are taken again until they agree; a part the
-// desktop was never given to draw stays different and fails after the wait.
+// Whether the view on the screen shows what a fresh paint of it shows once
+// the event loop has done the work it deferred. A view may finish its layout
+// a moment after a key (a header sizing its sections to the rows come into
+// sight does so on its next turn, by a posted event or a zero-time timer):
+// that work is run, and the screen is compared again while the window
+// system catches up with what it was given (a tenth of a second at most). A
+// view that only a later timer or a repaint seconds on would make right
+// fails.
 inline testing::AssertionResult ScreenSettlesFresh(const QAbstractItemView& view, const QRect& part = {}) {
   QWidget& window = *view.window();
   testing::AssertionResult fresh = testing::AssertionFailure();
-  for (QDeadlineTimer watchdog(5000);;) {
+  for (QDeadlineTimer limit(100);;) {
+    // Posted events (a deferred layout, a queued call) and the timers that
+    // are due, until none is left that the last round set off.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
     const QImage screen = OnScreen(window);
     fresh = ScreenIsFresh(view, screen, window.grab().toImage(), part);
-    if (fresh || watchdog.hasExpired()) return fresh;
-    QTest::qWait(25);
+    if (fresh || limit.hasExpired()) return fresh;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "varizove/dialogs/dialog_layout.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFont>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -232,6 +234,27 @@ void FitToSections(QWidget& window, QBoxLayout* columns) {
   if (window.isVisible()) ReadingTabOrder(window);
 }
 
+namespace {
+
+// The row chosen in each list of `window` in sight again after its fields
+// moved (folded, one under the other): inside its list, and inside the
+// scroll area that holds the list.
+void KeepChosenInSight(QWidget& window) {
+  for (QAbstractItemView* list : window.findChildren<QAbstractItemView*>()) {
+    if (!list->isVisible() || !list->currentIndex().isValid()) continue;
+    list->scrollTo(list->currentIndex());
+    const QRect row = list->visualRect(list->currentIndex());
+    for (QWidget* w = list->parentWidget(); w && w != &window; w = w->parentWidget()) {
+      auto* area = qobject_cast<QScrollArea*>(w);
+      if (!area || !area->widget()) continue;
+      const QPoint at = list->viewport()->mapTo(area->widget(), row.center());
+      area->ensureVisible(at.x(), at.y(), 0, row.height() / 2 + 1);
+    }
+  }
+}
+
+}  // namespace
+
 bool NarrowTo(QWidget& window, int width) {
   if (FoldingRows(window).empty()) return false;
   const int height = window.height();
@@ -239,6 +262,9 @@ bool NarrowTo(QWidget& window, int width) {
   FitToSections(window, qobject_cast<QBoxLayout*>(window.property(kColumns).value<QObject*>()));
   // As tall as it was: a list that took the screen's height keeps it.
   if (window.height() < height) window.resize(window.width(), height);
+  KeepChosenInSight(window);
+  // Again once the layouts the fold asked for have placed the fields.
+  QTimer::singleShot(0, &window, [w = &window] { KeepChosenInSight(*w); });
   return mdlGlobal::FramedGeometry(window).width() <= width;
 }
 

@@ -177,7 +177,9 @@ frmMatrixSelection::frmMatrixSelection(MatrixSelectionContext context, QWidget* 
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   browser_ = new hv::selection::hvMatrixBrowser(this);
-  layout->addWidget(browser_);
+  // Folded beside a help, the catalogue above the luminaire may need more
+  // height than the screen has: the browser then scrolls, the buttons stay.
+  varizove::ScrolledBody(*this, *layout)->addWidget(browser_);
   auto* buttons = new QDialogButtonBox(this);
   const auto button = [&](const char* name, std::int32_t text, const char* design, QDialogButtonBox::ButtonRole role) {
     QPushButton* b = buttons->addButton(UIText(text, QString::fromLatin1(design)), role);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMainWindow>
 #include <QTimer>
 #include <QWindow>
 #include <QPointer>
@@ -270,17 +271,20 @@ int ButtonsTop(const QWidget& window) {
 // that side lacks the help's width, the help is narrowed to the room there
 // is. A dialog that leaves less than a page's easy width on either side
 // moves to the screen's edge, away from the help, so that both sides' room
-// becomes one; one too wide even for the narrowest help beside it first
+// becomes one; one too wide for the help its page needs beside it first
 // narrows to the width its layout can do with. Only a dialog that cannot
 // has the help over its upper part, at the side away from its type list,
 // ending above its buttons, which stay in sight; the main window, which
 // fills the screen, has it over its document windows' side. A help window
 // already open stays where the user left it while it helps with the same
 // window; beside another window it is placed anew.
-void PlaceBeside(QWidget& help, QWidget& anchor) {
+void PlaceBeside(hv::widgets::HelpWindow& help, QWidget& anchor) {
   const QScreen* screen = anchor.screen();
   if (!screen) return;
   const QRect room = DesktopArea(*screen);
+  // The width the page needs to show its widest words without scrolling
+  // sideways: a dialog that can make room makes that much.
+  const int needed = std::min(std::max(kNarrowestHelp, help.LeastWidth()), room.width() / 2);
   // A help not shown yet has no frame of its own: the window manager frames
   // it as it framed the dialog it stands by, one of its kind (the main
   // window, filling the screen, may show no borders at all).
@@ -296,11 +300,11 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
   int side = std::max(leftRoom, rightRoom) - across;
   const bool dialog = &anchor != State().owner;
   int both = room.width() - by.width() - across;
-  if (dialog && both < kNarrowestHelp) {
-    // A dialog too wide for the narrowest help beside it gives up the width
+  if (dialog && both < needed) {
+    // A dialog too wide for the help its page needs beside it gives up the width
     // its fields can spare: one that folds its columns does it itself, any
     // other where its layout lets it.
-    const int outer = room.width() - kNarrowestHelp - across;
+    const int outer = room.width() - needed - across;
     LendRoom(anchor);
     bool narrowed = false;
     if (anchor.metaObject()->indexOfMethod("MakeRoom(int)") >= 0)
@@ -319,7 +323,17 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
     side = (right ? room.right() - by.right() : by.left() - room.left()) - across;
   }
   QPoint at;
-  if (side >= kNarrowestHelp || !dialog) {
+  const auto* main = qobject_cast<const QMainWindow*>(&anchor);
+  const QWidget* documents = main && !dialog ? main->centralWidget() : nullptr;
+  if (documents && documents->isVisible() && side < kHelpWidth) {
+    // No room beside the main window: the help stands over its documents'
+    // side, at its right, clear of the menus, the toolbars and the panes
+    // the person goes on working in.
+    const QRect area = QRect(documents->mapToGlobal(QPoint(0, 0)), documents->size()) & room;
+    width = std::min(width, area.width() - across);
+    height = std::min(height, area.height() - down);
+    at = QPoint(area.right() + 1 - width - across, area.top());
+  } else if (side >= kNarrowestHelp || !dialog) {
     width = std::min(width, dialog ? side : std::max(side, kHelpWidth));
     const int outer = width + across;
     at.setX(right ? std::min(by.right() + 1, room.right() + 1 - outer) : std::max(by.left() - outer, room.left()));
@@ -327,7 +341,7 @@ void PlaceBeside(QWidget& help, QWidget& anchor) {
   } else {
     // Over the dialog, right-aligned with the screen, from below its type
     // list (which decides what the dialog shows) down to its buttons.
-    width = std::min(width, kHelpWidth);
+    width = std::min(width, std::max(kHelpWidth, needed));
     at.setX(room.right() + 1 - width - across);
     at.setY(room.top());
     const int buttons = ButtonsTop(anchor) - 4;
@@ -360,11 +374,15 @@ hv::widgets::HelpWindow& Window(const QString& folder) {
     QObject::connect(escape, &QShortcut::activated, state.window, &QWidget::close);
   }
   StandBy(true);
-  QWidget* anchor = Anchor();
-  if (anchor && (!state.window->isVisible() || state.placedBy != anchor)) {
-    PlaceBeside(*state.window, *anchor);
-    state.placedBy = anchor;
-  }
+  // Placed once its page is open, as wide as the page needs.
+  state.window->SetPlacing([] {
+    HelpState& state = State();
+    QWidget* anchor = Anchor();
+    if (anchor && (!state.window->isVisible() || state.placedBy != anchor)) {
+      PlaceBeside(*state.window, *anchor);
+      state.placedBy = anchor;
+    }
+  });
   state.window->SetFolder(folder);
   // The brand's name (text 51 of the branding library), read each time: the
   // branding object can come after the first help.

@@ -7,11 +7,22 @@
 #include "end_to_end_fixture.h"
 #include "keys.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
 #include <QWindow>
 
@@ -20,7 +31,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/statebutton/state_button.h"
 #include "platform/widgets/help_window.h"
+#include "platform/widgets/number_field.h"
 #include "support/desktop_check.h"
 #include "selection/matrix_browser.h"
 #include "varizove/dialogs/frm_group_properties.h"
@@ -50,6 +63,49 @@ std::vector<const QWidget*> Controls(const QWidget& window) {
   return found;
 }
 
+// Where `window` stands as the person sees it: the frame the window manager
+// shows round it once it has done what it was asked, on a desktop; the
+// toolkit's frame elsewhere.
+std::optional<QRect> SeenFrame(const QWidget& window) {
+  if (hvtest::desktop::Managed()) return hvtest::desktop::SettledFrame(window);
+  return window.frameGeometry();
+}
+
+// The room windows have: the work area the panel leaves on a desktop, the
+// screen elsewhere.
+QRect Room() {
+  if (hvtest::desktop::Managed()) return hvtest::desktop::WorkArea().value_or(QRect());
+  return QGuiApplication::primaryScreen()->geometry();
+}
+
+// Every word of the help's page whole where the page shows it: no line of
+// a paragraph or a table's cell breaks inside a word ("Rectan" over
+// "gular"), and the page needs no sideways scrolling to be read unless
+// `tight` (the window it stands by leaves it less than its page needs).
+::testing::AssertionResult WordsWhole(const hv::widgets::HelpWindow& help, bool tight = false) {
+  // The page as it flows once the work the last placing set off is done.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  const QTextBrowser& page = *help.Browser();
+  if (!tight && page.horizontalScrollBar()->isVisible())
+    return ::testing::AssertionFailure() << "the help's page " << help.CurrentPage().toStdString()
+                                         << " scrolls sideways at " << Describe(help);
+  for (QTextBlock block = page.document()->begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* lines = block.layout();
+    const QString text = block.text();
+    for (int i = 0; lines && i + 1 < lines->lineCount(); ++i) {
+      const int end = lines->lineAt(i).textStart() + lines->lineAt(i).textLength();
+      if (end <= 0 || end >= text.size()) continue;
+      if (text[end - 1].isLetterOrNumber() && text[end].isLetterOrNumber())
+        return ::testing::AssertionFailure() << "the help's page " << help.CurrentPage().toStdString() << " breaks \""
+                                             << text.left(end).section(QLatin1Char(' '), -1).toStdString() << "/"
+                                             << text.mid(end).section(QLatin1Char(' '), 0, 0).toStdString()
+                                             << "\" at " << Describe(help);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The help open, its frame inside the room the screen leaves, and over none
 // of the controls of `window`. On a desktop the frame is the one the window
 // manager shows, once it has done what it was asked, inside the room the
@@ -75,7 +131,12 @@ std::vector<const QWidget*> Controls(const QWidget& window) {
   if (!covered.empty())
     return ::testing::AssertionFailure() << "the help " << hvtest::desktop::Describe(helpBox) << " covers " << covered;
   if (help->width() < 200) return ::testing::AssertionFailure() << "the help is too narrow to read: " << Describe(*help);
-  return ::testing::AssertionSuccess();
+  // Beside a window too wide to leave the page's width, the page may scroll
+  // sideways; it never cuts a word.
+  const std::optional<QRect> by = SeenFrame(window);
+  const int across = helpBox.width() - help->width();
+  const bool tight = by && room->width() - by->width() - across < help->LeastWidth();
+  return WordsWhole(*help, tight);
 }
 
 // On a desktop, the window as the person sees it before acting in it: the
@@ -83,6 +144,33 @@ std::vector<const QWidget*> Controls(const QWidget& window) {
 ::testing::AssertionResult Framed(const QWidget& window) {
   if (hvtest::desktop::Managed() && !hvtest::desktop::SettledFrame(window))
     return ::testing::AssertionFailure() << "the window never showed framed";
+  return ::testing::AssertionSuccess();
+}
+
+// `window`'s frame inside the room, title bar and foot included.
+::testing::AssertionResult Inside(const QWidget& window) {
+  const std::optional<QRect> frame = SeenFrame(window);
+  if (!frame) return ::testing::AssertionFailure() << Name(&window) << " never showed framed";
+  if (!Room().contains(*frame))
+    return ::testing::AssertionFailure() << Name(&window) << "'s frame " << hvtest::desktop::Describe(*frame)
+                                         << " reaches past the room " << hvtest::desktop::Describe(Room());
+  return ::testing::AssertionSuccess();
+}
+
+// The current row of the luminaire list in `window` shows: inside the list
+// and inside every scroll area round it.
+::testing::AssertionResult ChosenInSight(const QWidget& window) {
+  const auto* list = window.findChild<const QAbstractItemView*>(QStringLiteral("lstFixtures"));
+  if (!list || !list->currentIndex().isValid()) return ::testing::AssertionFailure() << "no luminaire is chosen";
+  const QRect row = list->visualRect(list->currentIndex());
+  const QRect seen(list->viewport()->mapToGlobal(row.topLeft()), row.size());
+  for (const QWidget* w = list->viewport(); w && w != &window; w = w->parentWidget()) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(w);
+    const QWidget* view = area ? area->viewport() : nullptr;
+    if (view && !QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).contains(seen))
+      return ::testing::AssertionFailure() << "the chosen luminaire's row " << hvtest::desktop::Describe(seen)
+                                           << " is out of sight in " << Name(area);
+  }
   return ::testing::AssertionSuccess();
 }
 
@@ -152,6 +240,8 @@ TEST_P(HelpRoom, TheHelpLeavesEveryControlOfTheAskingWindowInSight) {
                   ShowLuminaire(*group.hvMatrix);
                   EXPECT_FALSE(PressF1(d).isEmpty());
                   EXPECT_TRUE(BesideAndClear(d)) << "the group dialog";
+                  EXPECT_TRUE(Inside(d)) << "the group dialog";
+                  EXPECT_TRUE(ChosenInSight(d)) << "the group dialog";
                   hvtest::SavePicture(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
                                       QStringLiteral("help_room_group_dialog_%1.png").arg(GetParam()));
                   ++asked;
@@ -167,6 +257,8 @@ TEST_P(HelpRoom, TheHelpLeavesEveryControlOfTheAskingWindowInSight) {
                   ShowLuminaire(chooser.hvMatrix());
                   EXPECT_FALSE(PressF1(d).isEmpty());
                   EXPECT_TRUE(BesideAndClear(d)) << "the photometry chooser";
+                  EXPECT_TRUE(Inside(d)) << "the photometry chooser";
+                  EXPECT_TRUE(ChosenInSight(d)) << "the photometry chooser";
                   hvtest::SavePicture(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
                                       QStringLiteral("help_room_photometry_chooser_%1.png").arg(GetParam()));
                   ++asked;
@@ -199,6 +291,122 @@ TEST_P(HelpRoom, TheHelpLeavesEveryControlOfTheAskingWindowInSight) {
   Click("ID_NewProject");
   ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([] { return !QApplication::activeModalWidget(); }));
   EXPECT_EQ(asked, 3);
+}
+
+// The help asked in the main window stands over its documents' side, or
+// beside it where the screen has room: never over the menu titles, a
+// toolbar, the tree, the properties pane or the status bar, which the
+// person goes on using with the help open; inside the room, wide enough to
+// read, open at its top.
+TEST_P(HelpRoom, TheMainWindowsHelpLeavesTheMenusToolbarsAndPanesFree) {
+  Start({WriteFreeProject(ProjectFile("park.lpf"))});
+  ASSERT_TRUE(W().CurrentProject());
+  ASSERT_TRUE(Framed(W()));
+  ASSERT_TRUE(mdlGlobal::ShowHelpContents());
+  const hv::widgets::HelpWindow* help = mdlGlobal::frmHelp();
+  ASSERT_TRUE(help && help->isVisible());
+  EXPECT_TRUE(Inside(*help));
+  const std::optional<QRect> frame = SeenFrame(*help);
+  ASSERT_TRUE(frame);
+  std::vector<const QWidget*> worked{W().menuBar(), W().statusBar()};
+  for (const QWidget* w : W().findChildren<QWidget*>())
+    if ((qobject_cast<const QToolBar*>(w) || qobject_cast<const QDockWidget*>(w)) && w->window() == &W())
+      worked.push_back(w);
+  std::string covered;
+  for (const QWidget* w : worked)
+    if (w && w->isVisible() && frame->intersects(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())))
+      covered += Describe(*w) + " | ";
+  EXPECT_TRUE(covered.empty()) << "the help " << hvtest::desktop::Describe(*frame) << " covers " << covered;
+  EXPECT_GE(help->width(), 200) << "the help is too narrow to read";
+  EXPECT_TRUE(WordsWhole(*help));
+  hvtest::SavePicture(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                      QStringLiteral("help_room_main_window_%1.png").arg(GetParam()));
+}
+
+// The search assistant, shown again after each run, stands where it stood
+// when it first showed: not a title bar lower each time.
+TEST_P(HelpRoom, TheSearchAssistantComesBackWhereItStood) {
+  Start({WriteFreeProject(ProjectFile("park.lpf"))});
+  AnswerNew(QStringLiteral("SFCEN2004"));
+  std::vector<QRect> frames;
+  const auto run = [&](QDialog& d) {
+    auto& f = static_cast<varizove::frmSolutionsAssistant&>(d);
+    d.show();
+    const std::optional<QRect> frame = SeenFrame(d);
+    ASSERT_TRUE(frame) << "the assistant never showed framed";
+    frames.push_back(*frame);
+    const auto field = [&d](const char* name) {
+      return d.findChild<hv::widgets::NumberField*>(QString::fromLatin1(name));
+    };
+    // One solution to look at: two lanes of 3.5 m lit from one side, one
+    // spacing, height and overhang.
+    d.findChild<hv::statebutton::StateButton*>(QStringLiteral("optArrangement(0)"))->Value(true);
+    auto* rTables = d.findChild<QComboBox*>(QStringLiteral("cboRTable"));
+    rTables->setCurrentIndex(rTables->findText(QStringLiteral("RT7")));
+    f.cboRTable_Click();
+    for (const auto& [name, text] : {std::pair{"txtCount", "2"}, std::pair{"txtLane", "3.5"},
+                                     std::pair{"txtMinSpacing", "30"}, std::pair{"txtMaxSpacing", "30"},
+                                     std::pair{"txtStepSpacing", "0"}, std::pair{"txtMinHeight", "10"},
+                                     std::pair{"txtMaxHeight", "10"}, std::pair{"txtStepHeight", "0"},
+                                     std::pair{"txtMinOverhang", "1"}, std::pair{"txtMaxOverhang", "1"},
+                                     std::pair{"txtStepOverhang", "0"}, std::pair{"txtMinInclination", "0"},
+                                     std::pair{"txtMaxInclination", "0"}, std::pair{"txtStepInclination", "0"}})
+      ASSERT_TRUE(field(name) && field(name)->SetText(QString::fromLatin1(text)).ok()) << name;
+    if (frames.size() == 1) {
+      d.findChild<QTabWidget*>(QStringLiteral("tabAssistant"))->setCurrentIndex(1);
+      f.TabChanged(QStringLiteral("FIXTURES"));
+      auto& browser = *d.findChild<hv::selection::hvMatrixBrowser*>(QStringLiteral("hvMatrix"));
+      browser.FindMatrix(QStringLiteral("iso250"));
+      browser.Model().ToggleRow(RowOfMatrix(browser, QStringLiteral("iso250")));
+    }
+    f.cmdCalculate_Click();
+    if (d.isVisible()) {
+      ADD_FAILURE() << "the search did not start: " << Status().toStdString();
+      f.cmdCancel_Click();
+    }
+  };
+  modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {run});
+  Click("ID_NewProject");
+  ASSERT_TRUE(W().CurrentBatch()) << Status().toStdString();
+  for (int again = 0; again < 3; ++again) {
+    modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {run});
+    Click("ID_AssistantBatch");
+    ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([] { return !QApplication::activeModalWidget(); }));
+  }
+  ASSERT_EQ(frames.size(), 4u);
+  for (std::size_t i = 1; i < frames.size(); ++i)
+    EXPECT_EQ(frames[i], frames[0]) << "shown again after run " << i << ": " << hvtest::desktop::Describe(frames[i])
+                                    << ", first " << hvtest::desktop::Describe(frames[0]);
+}
+
+// F1 in a window with a page of its own opens that page at its top, its
+// title in sight, once the help stands where it was placed and sized; its
+// words whole at the width it got.
+TEST_P(HelpRoom, F1OpensTheWindowsPageAtItsTop) {
+  Start({WriteFreeProject(ProjectFile("park.lpf"))});
+  ASSERT_TRUE(W().CurrentProject());
+  for (const auto& [tool, form] : {std::pair{"ID_ConstraintsManager", "frmConstraints"},
+                                   std::pair{"ID_Layers", "frmLayers"}}) {
+    SCOPED_TRACE(form);
+    bool asked = false;
+    modal_.Answer(QString::fromLatin1(form), {[&](QDialog& d) {
+                    asked = true;
+                    ASSERT_TRUE(Framed(d));
+                    EXPECT_FALSE(PressF1(d).isEmpty());
+                    hv::widgets::HelpWindow* help = mdlGlobal::frmHelp();
+                    ASSERT_TRUE(help && help->isVisible());
+                    ASSERT_TRUE(SeenFrame(*help));
+                    QApplication::processEvents();
+                    EXPECT_EQ(help->Browser()->verticalScrollBar()->value(), 0)
+                        << help->CurrentPage().toStdString() << " opened scrolled down";
+                    EXPECT_TRUE(WordsWhole(*help));
+                    EXPECT_TRUE(TakesTheMouse(*help));
+                    d.reject();
+                  }});
+    Click(tool);
+    ASSERT_TRUE(hvtest::RealModalDriver::RunUntil([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(asked);
+  }
 }
 
 // A help left open from one window: F1 in the next window shows that
