@@ -13,8 +13,8 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 #include "platform/cad/drawing_geometry.h"
 #include "platform/cad/text_metrics.h"
@@ -711,17 +711,19 @@ void ViewPainter::Text(TextData text, const Context& context, const QColor& colo
       }
       if (from >= 0) {
         ChargeArea(lettersBox(origin, from, at), PaintWork::kFillPixel);
-        const double advance = shown.isEmpty() ? 0 : fm.horizontalAdvance(shown);
-        const Vec2 o = pr.Apply(origin + l.baseline * from);
-        const Vec2 bx = along * ((at - from) / advance);
-        const QTransform t(bx.x, bx.y, -uy.x, -uy.y, o.x, o.y);
-        if (advance > 0 && std::abs(t.determinant()) > 1e-9) {
-          painter_->save();
-          painter_->setTransform(t, true);
-          painter_->setFont(font);
-          painter_->setPen(colour);
-          painter_->drawText(QPointF(0, 0), shown);
-          painter_->restore();
+        // Letters the font engine keeps ready, stretched to their width by the metrics.
+        if (const double advance = shown.isEmpty() ? 0 : fm.horizontalAdvance(shown); advance > 0) {
+          const Vec2 o = pr.Apply(origin + l.baseline * from);
+          const Vec2 bx = along * ((at - from) / advance);
+          const QTransform t(bx.x, bx.y, -uy.x, -uy.y, o.x, o.y);
+          if (std::abs(t.determinant()) > 1e-9) {
+            painter_->save();
+            painter_->setTransform(t, true);
+            painter_->setFont(font);
+            painter_->setPen(colour);
+            painter_->drawText(QPointF(0, 0), shown);
+            painter_->restore();
+          }
         }
       }
       if (cut) {
@@ -893,7 +895,8 @@ void ViewPainter::DrawFigures(QPainter& painter, const View& view,
 }
 
 QImage RenderWindow(const Document& doc, const View& view, int width, int height, Vec2 lowerLeft,
-                    Vec2 upperRight, const ViewStyle& style) {
+                    Vec2 upperRight, const ViewStyle& style, bool* simplified) {
+  if (simplified) *simplified = false;
   if (width < 1 || height < 1) return {};
   View window = view;
   window.Viewport(width, height);
@@ -906,7 +909,9 @@ QImage RenderWindow(const Document& doc, const View& view, int width, int height
   window.Restore(state);
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
-  ViewPainter().Draw(painter, doc, window, style);
+  ViewPainter drawn;
+  drawn.Draw(painter, doc, window, style);
+  if (simplified) *simplified = drawn.Simplified();
   return image;
 }
 
@@ -926,13 +931,26 @@ bool PrintView(QPrinter& printer, const Document& doc, const View& view, const Q
   painter.setPen(style.foreground);
   painter.drawText(QRectF(page.left(), page.top(), page.width(), titleHeight),
                    Qt::AlignHCenter | Qt::AlignVCenter, title);
+  // The note's line is kept free under the picture.
+  font.setPixelSize(12);
+  font.setBold(false);
+  const double noteHeight = style.simplifiedNote.isEmpty() ? 0 : QFontMetricsF(font).height() * 1.5;
   const int w = std::max(1, static_cast<int>(page.width()));
-  const int h = std::max(1, static_cast<int>(page.height() - titleHeight));
+  const int h = std::max(1, static_cast<int>(page.height() - titleHeight - noteHeight));
   View fitted = view;
   fitted.Viewport(w, h);
   fitted.Height(std::max(view.Height(), view.Width() * h / w));
+  painter.save();
   painter.translate(page.left(), page.top() + titleHeight);
-  ViewPainter().Draw(painter, doc, fitted, style);
+  ViewPainter drawn;
+  drawn.Draw(painter, doc, fitted, style);
+  painter.restore();
+  if (drawn.Simplified() && noteHeight > 0) {
+    painter.setFont(font);
+    painter.setPen(style.foreground);
+    painter.drawText(QRectF(page.left(), page.top() + titleHeight + h, page.width(), noteHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, style.simplifiedNote);
+  }
   return painter.end();
 }
 

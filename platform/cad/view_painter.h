@@ -79,7 +79,7 @@ struct PaintWork {
   // of a "W"), plus each pixel of the letters' box inside the view; the
   // outline of each letter is made once (kShapeLetter) and kept. Each
   // letter of a text is read to lay it out, however few are drawn.
-  static constexpr double kLetter = 1500, kOutlineLetter = 3000, kOutlineElementRow = 2, kShapeLetter = 20000,
+  static constexpr double kLetter = 1500, kOutlineLetter = 3000, kOutlineElementRow = 3, kShapeLetter = 20000,
                           kLaidOutLetter = 10;
   static constexpr double kCachedLetterPixels = 60;
 };
@@ -281,11 +281,14 @@ class ViewPainter {
 // A picture of `width` by `height` pixels showing the window from lowerLeft
 // to upperRight (user coordinates) in the view's orientation and render mode;
 // the view is left as it was. A null image for a size below one pixel.
+// `simplified`, when given, says whether the picture was drawn simplified
+// (ViewPainter::Simplified).
 QImage RenderWindow(const Document& doc, const View& view, int width, int height,
-                    Vec2 lowerLeft, Vec2 upperRight, const ViewStyle& style = {});
+                    Vec2 lowerLeft, Vec2 upperRight, const ViewStyle& style = {}, bool* simplified = nullptr);
 
 // The view's window fitted to the printable page under the title; false
-// when the printer cannot be painted on.
+// when the printer cannot be painted on. A picture drawn simplified says so
+// in a line of the style's simplifiedNote at the page's foot.
 bool PrintView(QPrinter& printer, const Document& doc, const View& view, const QString& title,
                const ViewStyle& style = {});
 
