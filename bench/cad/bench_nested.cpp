@@ -7,8 +7,11 @@
 // little to be drawn as its box. And drawings whose elements cost far more
 // than a line each: a million texts of large letters nested six deep ten by
 // ten at nearly one place, ten thousand such texts at one place, a hundred
-// thousand solids each covering the drawing; each at its extents and at four
-// times that, with what the paint was charged (PaintWork) beside its time,
+// thousand solids each covering the drawing, ten thousand texts of fifteen
+// "@" (a letter whose outline is made of many curves) at one place, and one
+// MTEXT of 10^7 letters (ten thousand lines of a thousand); each at its
+// extents and at four times that, the MTEXT also close enough that its
+// letters are 50 pixels high, with what the paint was charged (PaintWork) beside its time,
 // and as the report's picture of the design view: the window rendered
 // twice at the picture's size, the second time fitted to what the first drew.
 #include <benchmark/benchmark.h>
@@ -78,6 +81,19 @@ const Document& FlatTexts() {
   static const Document& doc = Read(cad_test::FlatDxf(10000, [](int) { return cad_test::LargeText(); }));
   return doc;
 }
+const Document& AtTexts() {
+  static const Document& doc =
+      Read(cad_test::FlatDxf(10000, [](int) { return cad_test::TextOf(std::string(15, '@'), 100); }));
+  return doc;
+}
+const Document& LongMText() {
+  static const std::unique_ptr<Document> doc = [] {
+    auto d = std::make_unique<Document>();
+    d->ModelSpace().AddText(cad_test::LongText(10000, 1000), {0, 0, 0}, 1);
+    return d;
+  }();
+  return *doc;
+}
 const Document& Solids() {
   static const Document& doc = Read(cad_test::FlatDxf(100000, [](int i) { return cad_test::CoveringSolid(i); }));
   return doc;
@@ -91,10 +107,22 @@ View Whole(const Document& doc) {
   return view;
 }
 
+// The MTEXT's first lines, its letters (of height 1) 50 pixels high.
+View Close() {
+  View view;
+  view.Viewport(1600, 1000);
+  view.Command("VTOP");
+  Box3 window;
+  window.Add(Vec3{0, -19, 0});
+  window.Add(Vec3{32, 1, 0});
+  view.ZoomBox(window);
+  return view;
+}
+
 void Paint(benchmark::State& state, const Document& doc, double zoom = 1) {
   EnsureApplication();
-  View view = Whole(doc);
-  view.ZoomScale(zoom);
+  View view = zoom > 0 ? Whole(doc) : Close();
+  if (zoom > 0) view.ZoomScale(zoom);
   ViewPainter painter;
   QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
@@ -145,10 +173,19 @@ void BM_PaintFlatTexts(benchmark::State& state) { Paint(state, FlatTexts(), stat
 BENCHMARK(BM_PaintFlatTexts)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 void BM_PaintCoveringSolids(benchmark::State& state) { Paint(state, Solids(), static_cast<double>(state.range(0))); }
 BENCHMARK(BM_PaintCoveringSolids)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+void BM_PaintAtTexts(benchmark::State& state) { Paint(state, AtTexts(), static_cast<double>(state.range(0))); }
+BENCHMARK(BM_PaintAtTexts)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+// Zoom 0: close.
+void BM_PaintLongMText(benchmark::State& state) { Paint(state, LongMText(), static_cast<double>(state.range(0))); }
+BENCHMARK(BM_PaintLongMText)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond);
 void BM_ReportPictureNestedTexts(benchmark::State& state) { ReportPicture(state, NestedTexts()); }
 BENCHMARK(BM_ReportPictureNestedTexts)->Unit(benchmark::kMillisecond);
 void BM_ReportPictureFlatTexts(benchmark::State& state) { ReportPicture(state, FlatTexts()); }
 BENCHMARK(BM_ReportPictureFlatTexts)->Unit(benchmark::kMillisecond);
+void BM_ReportPictureAtTexts(benchmark::State& state) { ReportPicture(state, AtTexts()); }
+BENCHMARK(BM_ReportPictureAtTexts)->Unit(benchmark::kMillisecond);
+void BM_ReportPictureLongMText(benchmark::State& state) { ReportPicture(state, LongMText()); }
+BENCHMARK(BM_ReportPictureLongMText)->Unit(benchmark::kMillisecond);
 void BM_ReportPictureCoveringSolids(benchmark::State& state) { ReportPicture(state, Solids()); }
 BENCHMARK(BM_ReportPictureCoveringSolids)->Unit(benchmark::kMillisecond);
 

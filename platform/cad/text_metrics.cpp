@@ -37,8 +37,8 @@ double AdvanceOf(char32_t c) {
   return it != std::end(kAdvances) && it->c == c ? it->width : kZeroWidth;
 }
 
-// The next code point of s from i, moving i past it; a byte that does not
-// start a valid sequence is passed over alone and answers U+FFFD.
+}  // namespace
+
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
   const auto lead = static_cast<std::uint8_t>(s[i++]);
   if (lead < 0x80) return lead;
@@ -53,8 +53,6 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
   i += static_cast<std::size_t>(extra);
   return c;
 }
-
-}  // namespace
 
 double BuiltInTextMetrics::Width(std::string_view line) const {
   double w = 0;

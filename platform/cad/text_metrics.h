@@ -3,9 +3,14 @@
 // that what is measured is what is seen.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace hv::cad {
+
+// The next code point of UTF-8 text `s` from `i`, moving `i` past it; a byte
+// that does not start a valid sequence is passed over alone and answers U+FFFD.
+char32_t NextCodePoint(std::string_view s, std::size_t& i);
 
 class TextMetrics {
  public:

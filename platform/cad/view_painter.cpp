@@ -12,9 +12,12 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/cad/drawing_geometry.h"
+#include "platform/cad/text_metrics.h"
 
 namespace hv::cad {
 
@@ -27,9 +30,8 @@ constexpr std::uint64_t kBoxedPrimitives = 32;
 // Lines and points wait in batches of about this many for their pen; a
 // drawing of millions is drawn in many, never held whole.
 constexpr std::size_t kBatch = 1 << 16;
-// Outlines of lines of text kept at most; a drawing of more different texts
-// makes them again.
-constexpr qsizetype kKeptOutlines = 512;
+// Outlines of letters kept at most.
+constexpr qsizetype kKeptGlyphs = 4096;
 // What may fill an area, or a mesh's faces: all else is of no use to those phases.
 constexpr std::uint32_t kFillKinds =
     KindBit(EntityKind::Polyline) | KindBit(EntityKind::Circle) | KindBit(EntityKind::Solid);
@@ -42,6 +44,26 @@ QPointF Px(Vec2 p) { return {p.x, p.y}; }
 int Chords(double radiusPixels, double sweep) {
   const double steps = std::ceil(4 * std::sqrt(radiusPixels) * sweep / (2 * std::numbers::pi));
   return static_cast<int>(std::clamp(std::isfinite(steps) ? steps : 8.0, 8.0, 512.0));
+}
+
+// Where the segment from `a` along `d` passes within `reach` pixels of a
+// view of `width` by `height`: from and to how far along (0 to 1); none
+// when it does not.
+std::optional<std::pair<double, double>> ClipSegment(Vec2 a, Vec2 d, double reach, double width, double height) {
+  double from = 0, to = 1;
+  const double p[4] = {-d.x, d.x, -d.y, d.y};
+  const double q[4] = {a.x + reach, width + reach - a.x, a.y + reach, height + reach - a.y};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0) {
+      if (!(q[k] >= 0)) return std::nullopt;
+      continue;
+    }
+    const double r = q[k] / p[k];
+    if (p[k] < 0) from = std::max(from, r);
+    else to = std::min(to, r);
+  }
+  if (!(from <= to)) return std::nullopt;
+  return std::pair{from, to};
 }
 
 }  // namespace
@@ -71,6 +93,7 @@ void ViewPainter::Draw(QPainter& painter, const Document& doc, const View& view,
   lastBlockName_.clear();
   lastBlock_ = nullptr;
   work_ = 0;
+  outlineElements_ = 0;
   simplified_ = false;
   lastOutline_.clear();
   remainingBoxes_.clear();
@@ -581,6 +604,7 @@ void ViewPainter::Points(const Entity& look, std::span<const Vec3> positions,
 void ViewPainter::Text(TextData text, const Context& context, const QColor& colour) {
   const Projection& pr = context.toPixel;
   const TextMetrics& metrics = doc_->Metrics();
+  work_ += PaintWork::kLaidOutLetter * static_cast<double>(text.text.size());
   if (text.height == 0) {
     // Kept readable at any zoom: a fixed height on the screen.
     const TextLayout unit = LayoutText(text, metrics);
@@ -592,13 +616,24 @@ void ViewPainter::Text(TextData text, const Context& context, const QColor& colo
   const TextLayout l = LayoutText(text, metrics);
   const double h = text.height;
   const Vec2 up = pr.ApplyVector(l.up * h);
-  if (std::hypot(up.x, up.y) < 1) return;  // too small to read
-  // Past the detail, its box: a text is drawn whole or as its box, never cut.
-  if (Level(Phase::Strokes) != Detail::Full) {
-    QPointF box[4];
-    for (std::size_t k = 0; k < 4; ++k) box[k] = Px(pr.Apply(l.corners[k]));
-    return Outline(box, colour, false);
-  }
+  const double upPixels = std::hypot(up.x, up.y);
+  if (upPixels < 1) return;  // too small to read
+  // The lines from `from` on as their one box, from the box's bottom up to
+  // the top of that line; the box of the letters of a line from `start` to
+  // `end` along it (text units), from its baseline up.
+  const auto linesAsBox = [&](int from) {
+    const Vec3 down = l.up * (-from * kLinePitch * h);
+    const QPointF box[4] = {Px(pr.Apply(l.corners[0])), Px(pr.Apply(l.corners[1])),
+                            Px(pr.Apply(l.corners[2] + down)), Px(pr.Apply(l.corners[3] + down))};
+    Outline(box, colour, false);
+  };
+  const auto lettersBox = [&](Vec3 origin, double start, double end) {
+    const Vec3 a = origin + l.baseline * start, b = origin + l.baseline * end;
+    return std::array<QPointF, 4>{Px(pr.Apply(a)), Px(pr.Apply(b)), Px(pr.Apply(b + l.up * h)),
+                                  Px(pr.Apply(a + l.up * h))};
+  };
+  // Past the detail, its box.
+  if (Level(Phase::Strokes) != Detail::Full) return linesAsBox(0);
   Flush();
   QFont font(style_->fontFamily);
   font.setPixelSize(kFontPixels);
@@ -607,68 +642,119 @@ void ViewPainter::Text(TextData text, const Context& context, const QColor& colo
   // The first baseline starts one text height below the box's upper left corner.
   const Vec3 first = l.corners[3] - l.up * h;
   const double align = 0.5 * static_cast<int>(text.horizontal);
-  // How large a letter comes out on the device, as the font engine measures it.
+  const double perWidth = h * text.widthFactor;  // text units a unit of the metrics' widths
+  const Vec2 along = pr.ApplyVector(l.baseline);
+  const Vec2 uy = pr.ApplyVector(l.up * (h / cap));
+  // How large a letter comes out on the device, as the font engine measures
+  // it, and how many rows of pixels it spans.
   const double onDevice = std::sqrt(std::abs(painter_->combinedTransform().determinant()));
+  const double em = kFontPixels * std::sqrt(std::abs(along.x * uy.y - along.y * uy.x) * perWidth / cap) * onDevice;
+  const bool outline = outlineLetters_ && em >= PaintWork::kCachedLetterPixels;
+  const double rows = upPixels * onDevice;
+  // Letters are looked for within this many pixels of the view around their baseline.
+  const double reach = 1.5 * upPixels;
   std::string_view rest = text.text;
   for (int k = 0;; ++k) {
     const std::size_t brk = rest.find('\n');
     const std::string_view line = rest.substr(0, brk);
-    const QString qline = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-    const double measured = metrics.Width(line) * h * text.widthFactor;
-    const double advance = fm.horizontalAdvance(qline);
-    if (advance > 0) {
-      const Vec3 origin =
-          first - l.up * (k * kLinePitch * h) + l.baseline * ((l.width - measured) * align);
-      const Vec2 o = pr.Apply(origin);
-      const Vec2 bx = pr.ApplyVector(l.baseline * (measured / advance));
-      const Vec2 uy = pr.ApplyVector(l.up * (h / cap));
-      const QTransform t(bx.x, bx.y, -uy.x, -uy.y, o.x, o.y);
-      if (std::abs(t.determinant()) > 1e-9) {
-        // The line's box on the page: from the top of the letters to below the baseline.
-        const QPointF box[4] = {t.map(QPointF(0, fm.descent())), t.map(QPointF(advance, fm.descent())),
-                                t.map(QPointF(advance, -fm.ascent())), t.map(QPointF(0, -fm.ascent()))};
-        const auto letters = static_cast<double>(qline.size());
-        const bool outline =
-            outlineLetters_ && kFontPixels * std::sqrt(std::abs(t.determinant())) * onDevice >= PaintWork::kCachedLetterPixels;
-        ChargeArea(box, PaintWork::kFillPixel);
-        work_ += letters * (outline ? PaintWork::kOutlineLetter : PaintWork::kLetter);
+    const Vec3 left = first - l.up * (k * kLinePitch * h);
+    // A text that alone passes the detail is cut: what is left of it is drawn as boxes.
+    if (Level(Phase::Strokes) != Detail::Full) return linesAsBox(k);
+    // Lines out of view are passed over before they are measured: their
+    // letters lie along the widest line.
+    const std::optional<std::pair<double, double>> seen =
+        ClipSegment(pr.Apply(left), along * l.width, reach, width_, height_);
+    if (seen) {
+      const double measured = metrics.Width(line) * perWidth;
+      // Where the line starts along the widest line, where the view was looked for.
+      const double indent = (l.width - measured) * align;
+      const double lo = seen->first * l.width - indent, hi = seen->second * l.width - indent;
+      const Vec3 origin = left + l.baseline * indent;
+      // The letters within view, each at its advance along the line by the
+      // metrics, until the detail is spent.
+      double at = 0, from = -1;
+      bool cut = false;
+      QString shown;
+      if (outline) {
+        painter_->setPen(Qt::NoPen);
+        painter_->setBrush(colour);
+      }
+      for (std::size_t i = 0; i < line.size();) {
+        const std::size_t start = i;
+        const char32_t letter = NextCodePoint(line, i);
+        const double advance = metrics.Width(line.substr(start, i - start)) * perWidth;
+        if (at + advance < lo) {
+          at += advance;
+          continue;
+        }
+        if (at > hi) break;
+        if (Level(Phase::Strokes) != Detail::Full) {
+          cut = true;
+          break;
+        }
+        if (from < 0) from = at;
         if (outline) {
-          TextOutline(qline, font, t, colour);
+          const Glyph& glyph = GlyphOf(letter, font);
+          work_ += PaintWork::kOutlineLetter + PaintWork::kOutlineElementRow * glyph.elements * rows;
+          if (glyph.elements > 0 && glyph.advance > 0) {
+            const Vec2 o = pr.Apply(origin + l.baseline * at);
+            const Vec2 bx = along * (advance / glyph.advance);
+            const QTransform t(bx.x, bx.y, -uy.x, -uy.y, o.x, o.y);
+            painter_->drawPolygon(glyph.outline.toFillPolygon(t), Qt::WindingFill);
+            outlineElements_ += static_cast<std::uint64_t>(glyph.elements);
+          }
         } else {
-          painter_->save();
-          painter_->setTransform(t, true);
-          painter_->setFont(font);
-          painter_->setPen(colour);
-          painter_->drawText(QPointF(0, 0), qline);
-          painter_->restore();
+          work_ += PaintWork::kLetter;
+          shown += QString::fromUtf8(line.data() + start, static_cast<qsizetype>(i - start));
+        }
+        at += advance;
+      }
+      if (from >= 0) {
+        ChargeArea(lettersBox(origin, from, at), PaintWork::kFillPixel);
+        // Letters the font engine keeps ready, stretched to their width by the metrics.
+        if (const double advance = shown.isEmpty() ? 0 : fm.horizontalAdvance(shown); advance > 0) {
+          const Vec2 o = pr.Apply(origin + l.baseline * from);
+          const Vec2 bx = along * ((at - from) / advance);
+          const QTransform t(bx.x, bx.y, -uy.x, -uy.y, o.x, o.y);
+          if (std::abs(t.determinant()) > 1e-9) {
+            painter_->save();
+            painter_->setTransform(t, true);
+            painter_->setFont(font);
+            painter_->setPen(colour);
+            painter_->drawText(QPointF(0, 0), shown);
+            painter_->restore();
+          }
         }
       }
+      if (cut) {
+        Outline(lettersBox(origin, at, std::min(measured, hi)), colour, false);
+        if (k + 1 < l.lines) linesAsBox(k + 1);
+        return;
+      }
+    } else {
+      work_ += PaintWork::kVisit;
     }
     if (brk == std::string_view::npos) break;
     rest.remove_prefix(brk + 1);
   }
 }
 
-void ViewPainter::TextOutline(const QString& line, const QFont& font, const QTransform& t,
-                              const QColor& colour) {
-  if (font.family() != outlineFamily_) {
-    letterOutlines_.clear();
-    outlineFamily_ = font.family();
+const ViewPainter::Glyph& ViewPainter::GlyphOf(char32_t letter, const QFont& font) {
+  if (font.family() != glyphFamily_) {
+    glyphs_.clear();
+    glyphFamily_ = font.family();
   }
-  auto it = letterOutlines_.constFind(line);
-  if (it == letterOutlines_.constEnd()) {
-    if (letterOutlines_.size() >= kKeptOutlines) letterOutlines_.clear();
-    work_ += PaintWork::kShapeLetter * static_cast<double>(line.size());
-    QPainterPath path;
-    path.addText(0, 0, font, line);
-    it = letterOutlines_.insert(line, path);
-  }
-  painter_->save();
-  painter_->setRenderHint(QPainter::Antialiasing, false);
-  painter_->setPen(Qt::NoPen);
-  painter_->setBrush(colour);
-  painter_->drawPolygon(it->toFillPolygon(t), Qt::WindingFill);
-  painter_->restore();
+  auto it = glyphs_.constFind(letter);
+  if (it != glyphs_.constEnd()) return *it;
+  // A drawing of more different letters makes them again.
+  if (glyphs_.size() >= kKeptGlyphs) glyphs_.clear();
+  work_ += PaintWork::kShapeLetter;
+  const QString shown = QString::fromUcs4(&letter, 1);
+  Glyph glyph;
+  glyph.outline.addText(0, 0, font, shown);
+  glyph.elements = glyph.outline.elementCount();
+  glyph.advance = QFontMetricsF(font).horizontalAdvance(shown);
+  return *glyphs_.insert(letter, std::move(glyph));
 }
 
 void ViewPainter::Pen(const QColor& colour, bool highlight) {
@@ -809,7 +895,8 @@ void ViewPainter::DrawFigures(QPainter& painter, const View& view,
 }
 
 QImage RenderWindow(const Document& doc, const View& view, int width, int height, Vec2 lowerLeft,
-                    Vec2 upperRight, const ViewStyle& style) {
+                    Vec2 upperRight, const ViewStyle& style, bool* simplified) {
+  if (simplified) *simplified = false;
   if (width < 1 || height < 1) return {};
   View window = view;
   window.Viewport(width, height);
@@ -822,7 +909,9 @@ QImage RenderWindow(const Document& doc, const View& view, int width, int height
   window.Restore(state);
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
   QPainter painter(&image);
-  ViewPainter().Draw(painter, doc, window, style);
+  ViewPainter drawn;
+  drawn.Draw(painter, doc, window, style);
+  if (simplified) *simplified = drawn.Simplified();
   return image;
 }
 
@@ -842,13 +931,26 @@ bool PrintView(QPrinter& printer, const Document& doc, const View& view, const Q
   painter.setPen(style.foreground);
   painter.drawText(QRectF(page.left(), page.top(), page.width(), titleHeight),
                    Qt::AlignHCenter | Qt::AlignVCenter, title);
+  // The note's line is kept free under the picture.
+  font.setPixelSize(12);
+  font.setBold(false);
+  const double noteHeight = style.simplifiedNote.isEmpty() ? 0 : QFontMetricsF(font).height() * 1.5;
   const int w = std::max(1, static_cast<int>(page.width()));
-  const int h = std::max(1, static_cast<int>(page.height() - titleHeight));
+  const int h = std::max(1, static_cast<int>(page.height() - titleHeight - noteHeight));
   View fitted = view;
   fitted.Viewport(w, h);
   fitted.Height(std::max(view.Height(), view.Width() * h / w));
+  painter.save();
   painter.translate(page.left(), page.top() + titleHeight);
-  ViewPainter().Draw(painter, doc, fitted, style);
+  ViewPainter drawn;
+  drawn.Draw(painter, doc, fitted, style);
+  painter.restore();
+  if (drawn.Simplified() && noteHeight > 0) {
+    painter.setFont(font);
+    painter.setPen(style.foreground);
+    painter.drawText(QRectF(page.left(), page.top() + titleHeight + h, page.width(), noteHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, style.simplifiedNote);
+  }
   return painter.end();
 }
 

@@ -16,7 +16,10 @@
 // ten thousand lines, an area that covers the view as a thousand. Each
 // element is charged an estimate of its work on the window's thread, by its
 // size on the page (PaintWork); past kDetailWork texts are drawn as their
-// boxes and filled areas and faces as their outlines. Past kPaintWork what
+// boxes and filled areas and faces as their outlines, a text cut where the
+// detail ends: the rest of its line and its further lines as boxes. Of a
+// text only the lines and letters within the view are drawn, each letter
+// from its own outline once it is large. Past kPaintWork what
 // remains is drawn as boxes, without entering them: each element left in
 // the list being drawn, and in each list above it, as the outline of its
 // box (an insert as its block's), charged as its lines, boxes alike drawn
@@ -70,10 +73,14 @@ struct PaintWork {
   // A filled area or face, plus each pixel of its box inside the view.
   static constexpr double kFill = 300, kFillPixel = 0.3;
   // A letter the font engine keeps ready (drawn smaller than
-  // kCachedLetterPixels), and one drawn from its outline, plus each pixel
-  // of its box inside the view; the outline of a line of text is made once
-  // for each letter and kept.
-  static constexpr double kLetter = 1500, kOutlineLetter = 3000, kShapeLetter = 20000;
+  // kCachedLetterPixels), and one filled from its outline, plus each element
+  // of its outline for each row of pixels the letter spans (the filling
+  // crosses each edge on each row: a curved "@" has ten times the elements
+  // of a "W"), plus each pixel of the letters' box inside the view; the
+  // outline of each letter is made once (kShapeLetter) and kept. Each
+  // letter of a text is read to lay it out, however few are drawn.
+  static constexpr double kLetter = 1500, kOutlineLetter = 3000, kOutlineElementRow = 3, kShapeLetter = 20000,
+                          kLaidOutLetter = 10;
   static constexpr double kCachedLetterPixels = 60;
 };
 inline constexpr double kDetailWork = 500e6;
@@ -108,6 +115,8 @@ class ViewPainter {
   bool Simplified() const { return simplified_; }
   // What the last Draw was charged (PaintWork).
   double Work() const { return work_; }
+  // The elements of the letters' outlines the last Draw filled, each letter's once.
+  std::uint64_t OutlineElements() const { return outlineElements_; }
   // World lines and circles of the view plane over the drawing.
   static void DrawFigures(QPainter& painter, const View& view,
                           const std::vector<Segment3>& lines,
@@ -172,9 +181,13 @@ class ViewPainter {
   // face or a text's box becomes once the detail is spent. An outline
   // exactly like the last one drawn is not drawn again.
   void Outline(std::span<const QPointF> corners, const QColor& colour, bool highlight);
-  // A line of text from the outline of its letters, unsmoothed: the font
-  // engine fills a large letter's outline smoothed at a thousand times the cost.
-  void TextOutline(const QString& line, const QFont& font, const QTransform& t, const QColor& colour);
+  // A letter's outline, in the painter's font, made once and kept.
+  struct Glyph {
+    QPainterPath outline;
+    double advance = 0;
+    int elements = 0;
+  };
+  const Glyph& GlyphOf(char32_t letter, const QFont& font);
   bool InView(const Box3& box, const Projection& projection) const;
   int ResolveIndex(int index, const Entity& e, const Context& context) const;
   QColor Colour(int index, const Entity& e, const Context& context) const;
@@ -259,19 +272,23 @@ class ViewPainter {
   Box3 around_;  // in pixels
   QColor aroundColour_;
   QRgb lastOutlineColour_ = 0;
-  // Lines of text by their outlines, in the painter's font, kept between paints.
-  QHash<QString, QPainterPath> letterOutlines_;
-  QString outlineFamily_;
+  std::uint64_t outlineElements_ = 0;
+  // Letters by their outlines, in the painter's font, kept between paints.
+  QHash<char32_t, Glyph> glyphs_;
+  QString glyphFamily_;
 };
 
 // A picture of `width` by `height` pixels showing the window from lowerLeft
 // to upperRight (user coordinates) in the view's orientation and render mode;
 // the view is left as it was. A null image for a size below one pixel.
+// `simplified`, when given, says whether the picture was drawn simplified
+// (ViewPainter::Simplified).
 QImage RenderWindow(const Document& doc, const View& view, int width, int height,
-                    Vec2 lowerLeft, Vec2 upperRight, const ViewStyle& style = {});
+                    Vec2 lowerLeft, Vec2 upperRight, const ViewStyle& style = {}, bool* simplified = nullptr);
 
 // The view's window fitted to the printable page under the title; false
-// when the printer cannot be painted on.
+// when the printer cannot be painted on. A picture drawn simplified says so
+// in a line of the style's simplifiedNote at the page's foot.
 bool PrintView(QPrinter& printer, const Document& doc, const View& view, const QString& title,
                const ViewStyle& style = {});
 

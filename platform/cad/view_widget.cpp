@@ -212,14 +212,15 @@ void ViewWidget::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
 }
 
-QImage ViewWidget::RenderWindow(int width, int height, Vec2 lowerLeft, Vec2 upperRight) const {
+QImage ViewWidget::RenderWindow(int width, int height, Vec2 lowerLeft, Vec2 upperRight, bool* simplified) const {
   return cad::RenderWindow(interaction_.GetControl().Drawing(), interaction_.GetView(), width,
-                           height, lowerLeft, upperRight, style_);
+                           height, lowerLeft, upperRight, style_, simplified);
 }
 
-bool ViewWidget::PrintView(QPrinter& printer, const QString& title) const {
-  return cad::PrintView(printer, interaction_.GetControl().Drawing(), interaction_.GetView(), title,
-                        style_);
+bool ViewWidget::PrintView(QPrinter& printer, const QString& title, const QString& simplifiedNote) const {
+  ViewStyle style = style_;
+  style.simplifiedNote = simplifiedNote;
+  return cad::PrintView(printer, interaction_.GetControl().Drawing(), interaction_.GetView(), title, style);
 }
 
 }  // namespace hv::cad

@@ -57,13 +57,17 @@ class ViewWidget : public QWidget, private ViewDisplay {
   // The style's note, while the drawing shown is simplified to keep its
   // paint within bounds (ViewPainter::Simplified); empty otherwise.
   QString SimplifiedNote() const { return simplified_ ? style_.simplifiedNote : QString(); }
+  // What the last paint of the drawing did (its charged work, the letters' outlines it filled).
+  const ViewPainter& LastPaint() const { return painter_; }
   // Empties the coordinate line until the cursor moves again: a position read
   // in a drawing that has gone names nothing in the next.
   void ClearStatusText();
 
-  // A picture of a window of the drawing (user coordinates), as the view shows it.
-  QImage RenderWindow(int width, int height, Vec2 lowerLeft, Vec2 upperRight) const;
-  bool PrintView(QPrinter& printer, const QString& title) const;
+  // A picture of a window of the drawing (user coordinates), as the view
+  // shows it; `simplified` as cad::RenderWindow.
+  QImage RenderWindow(int width, int height, Vec2 lowerLeft, Vec2 upperRight, bool* simplified = nullptr) const;
+  // Printed with `simplifiedNote` under a picture drawn simplified.
+  bool PrintView(QPrinter& printer, const QString& title, const QString& simplifiedNote) const;
 
  signals:
   // After every repaint of the drawing (not of the figures over it alone).

@@ -35,11 +35,31 @@ inline std::string NestedDxf(int depth, int fanOut, bool insertsItself = false) 
   return out;
 }
 
+// `letters` at `height` at the origin on `layer`, in `colour` (by layer
+// when 256): a TEXT of one line.
+inline std::string TextOf(const std::string& letters, double height, const std::string& layer = "0",
+                          int colour = 256) {
+  return "0\nTEXT\n8\n" + layer + "\n" + (colour == 256 ? "" : "62\n" + std::to_string(colour) + "\n") +
+         "10\n0\n20\n0\n30\n0\n40\n" + std::to_string(height) + "\n1\n" + letters + "\n";
+}
+
 // A text "WWW" of height 100 at the origin on `layer`, in `colour` (by
 // layer when 256): larger than a font engine keeps its letters ready.
 inline std::string LargeText(const std::string& layer = "0", int colour = 256) {
-  return "0\nTEXT\n8\n" + layer + "\n" + (colour == 256 ? "" : "62\n" + std::to_string(colour) + "\n") +
-         "10\n0\n20\n0\n30\n0\n40\n100\n1\nWWW\n";
+  return TextOf("WWW", 100, layer, colour);
+}
+
+// The text of an MTEXT as it is read: `lines` lines of `perLine` letters,
+// the alphabet over and over. (A file of it would be read in records of at
+// most 250 letters; the drawing takes it whole.)
+inline std::string LongText(int lines, int perLine) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(lines) * static_cast<std::size_t>(perLine + 1));
+  for (int line = 0; line < lines; ++line) {
+    if (line > 0) text += '\n';
+    for (int k = 0; k < perLine; ++k) text += static_cast<char>('a' + k % 26);
+  }
+  return text;
 }
 
 // A red square from the origin on `layer`, of side 1000 for even `i` and 990

@@ -10,15 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cad/control.h"
 #include "platform/cad/drawing_geometry.h"
@@ -67,13 +72,16 @@ struct Walks {
   Vec2 pixel;
   ObjectId hit = ObjectId::None;
   std::optional<Vec3> snapped;
+  // The print says it was simplified (read back when asked).
+  bool printedSimplified = false;
 };
 
 // The whole drawing painted at 800 x 600, and again four times as large
 // about the pixel of `world`; then picked and snapped (nearest point) 3
-// pixels about that pixel, printed to a PDF and written as DXF, each step
-// under the watchdog.
-Walks WalkWhole(Control& control, Vec3 world, const std::string& name) {
+// pixels about that pixel, printed to a PDF (with the note of a simplified
+// picture, read back when `readPrint`: the text of millions of lines takes
+// minutes to read) and written as DXF, each step under the watchdog.
+Walks WalkWhole(Control& control, Vec3 world, const std::string& name, bool readPrint = false) {
   Walks walks;
   Interaction interaction(control);
   View& view = interaction.GetView();
@@ -94,12 +102,20 @@ Walks WalkWhole(Control& control, Vec3 world, const std::string& name) {
     walks.snapped = SnapPoint(control.Drawing(), walks.toPixel, walks.pixel, 3, kSnapNearest);
   }
   {
-    const hvtest::HangGuard guard("printing " + name, kWatch);
     const hvtest::TempFolder folder;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString((folder.Path() / "printed.pdf").string()));
-    EXPECT_TRUE(PrintView(printer, control.Drawing(), view, QString::fromStdString(name)));
+    const std::string pdf = (folder.Path() / "printed.pdf").string();
+    {
+      const hvtest::HangGuard guard("printing " + name, kWatch);
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdf));
+      ViewStyle style;
+      style.simplifiedNote = QStringLiteral("Boxes stand in");
+      EXPECT_TRUE(PrintView(printer, control.Drawing(), view, QString::fromStdString(name), style));
+    }
+    if (readPrint)
+      walks.printedSimplified =
+          hvtest::Shell("pdftotext '" + pdf + "' - 2>/dev/null").out.find("Boxes stand in") != std::string::npos;
   }
   {
     const hvtest::HangGuard guard("writing " + name, kWatch);
@@ -166,12 +182,19 @@ TEST(NestedDrawings, EachIsRefusedAsItIsReadOrDrawnPickedAndSnapped) {
     const Document& doc = control.Drawing();
     EXPECT_EQ(doc.DrawnPrimitives(), c.cost);
     EXPECT_LE(c.cost, kMaxDrawnPrimitives);
-    const Walks walks = WalkWhole(control, c.probe, c.file);
+    // Read back: the million nested texts, simplified on paper too (a
+    // printer draws letters at less cost than a picture: the ten thousand
+    // texts need not be), and the smallest drawing of lines.
+    const bool readPrint = c.cost < 1000 || c.cost == cad_test::NestedCost(6, 10);
+    const Walks walks = WalkWhole(control, c.probe, c.file, readPrint);
     // The last drawn is picked first.
     EXPECT_EQ(walks.hit, doc.ModelSpaceEntities().IdAt(doc.ModelSpaceEntities().Count() - 1));
     ASSERT_TRUE(walks.snapped.has_value());
     const Vec2 snappedAt = walks.toPixel.Apply(*walks.snapped);
     EXPECT_LE(std::hypot(snappedAt.x - walks.pixel.x, snappedAt.y - walks.pixel.y), 3 + 1e-9);
+    if (readPrint) {
+      EXPECT_EQ(walks.printedSimplified, c.simplified);
+    }
     for (const Painted* painted : {&walks.whole, &walks.close}) {
       const bool close = painted == &walks.close;
       SCOPED_TRACE(close ? "at 4x" : "whole");
@@ -189,6 +212,121 @@ TEST(NestedDrawings, EachIsRefusedAsItIsReadOrDrawnPickedAndSnapped) {
       EXPECT_TRUE(hvtest::SavePicture(
           painted->picture, QString::fromLatin1(c.file).replace(".dxf", close ? "_4x.png" : ".png"), needs));
     }
+  }
+}
+
+// A paint is charged what it costs, whatever the letters. Ten thousand
+// texts of fifteen "@" at one place (a letter whose outline holds ten times
+// the elements of a "W", each crossed on every row the filling passes) and
+// one text of 10^7 letters (ten thousand lines of a thousand), seen where
+// its letters are 50 pixels high and where they are 1.5 pixels high (four
+// hundred lines of a thousand letters in view: more than the detail's
+// budget, so the text itself is cut), each painted as the view paints it
+// and as the report's picture (a window rendered at 1360 x 814), beside
+// ten thousand "WWW" painted in the same run. Each paint is charged within
+// the budget; the charge covers every element of the outlines it filled,
+// on every row of the letters' height; and each takes at most four times
+// the longest time of the "WWW", which the budget was measured on
+// (before the charge followed the outlines, the "@" took 15 times as long
+// and the long text 50 times).
+TEST(NestedDrawings, EachPaintIsChargedWhatItsLettersCost) {
+  const auto read = [](const std::string& text) {
+    auto doc = std::make_unique<Document>();
+    EXPECT_TRUE(ImportDxfText(text, *doc).read);
+    return doc;
+  };
+  const std::unique_ptr<Document> www = read(cad_test::FlatDxf(10000, [](int) { return cad_test::LargeText(); }));
+  const std::unique_ptr<Document> at =
+      read(cad_test::FlatDxf(10000, [](int) { return cad_test::TextOf(std::string(15, '@'), 100); }));
+  auto longText = std::make_unique<Document>();
+  longText->ModelSpace().AddText(cad_test::LongText(10000, 1000), {0, 0, 0}, 1);
+
+  const auto whole = [](const Document& doc, double zoom) {
+    View view;
+    view.Viewport(1600, 1000);
+    view.Command("VTOP");
+    view.ZoomBox(doc.DrawingExtents(true));
+    view.ZoomScale(zoom);
+    return view;
+  };
+  // From the text's upper left corner, `across` units wide.
+  const auto corner = [](double across) {
+    View view;
+    view.Viewport(1600, 1000);
+    view.Command("VTOP");
+    Box3 window;
+    window.Add(Vec3{0, 1 - across * 1000 / 1600, 0});
+    window.Add(Vec3{across, 1, 0});
+    view.ZoomBox(window);
+    return view;
+  };
+  struct Case {
+    const char* name;
+    const Document& doc;
+    View view;
+    double height;  // of the texts, in units
+    bool simplified;
+    bool control;  // the "WWW"
+  };
+  const Case cases[] = {
+      {"www", *www, whole(*www, 1), 100, true, true},
+      {"www_4x", *www, whole(*www, 4), 100, true, true},
+      {"at", *at, whole(*at, 1), 100, true, false},
+      {"at_4x", *at, whole(*at, 4), 100, true, false},
+      {"long_text_50px", *longText, corner(32), 1, false, false},
+      {"long_text_1.5px", *longText, corner(1600 / 1.5), 1, true, false},
+  };
+  // The least of three, against a machine busy with something else.
+  const auto timed = [](const std::function<void()>& step) {
+    double least = 1e300;
+    for (int k = 0; k < 3; ++k) {
+      const auto start = std::chrono::steady_clock::now();
+      step();
+      least = std::min(least, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return least;
+  };
+  // The longest the "WWW" took, each paint at the full budget.
+  double control = 0.02;
+  std::vector<std::pair<double, double>> times;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const hvtest::HangGuard guard(std::string("painting ") + c.name, kWatch);
+    QImage picture(c.view.ViewportWidth(), c.view.ViewportHeight(), QImage::Format_ARGB32_Premultiplied);
+    ViewPainter painter;
+    const double paint = timed([&] {
+      QPainter on(&picture);
+      painter.Draw(on, c.doc, c.view, {});
+    });
+    const Vec2 centre = c.view.Centre();
+    const double w = c.view.Width() / 2, h = c.view.Height() / 2;
+    bool simplified = false;
+    QImage report;
+    const double reported = timed([&] {
+      report = RenderWindow(c.doc, c.view, 1360, 814, {centre.x - w, centre.y - h}, {centre.x + w, centre.y + h}, {},
+                            &simplified);
+    });
+    if (c.control) control = std::max({control, paint, reported});
+    times.emplace_back(paint, reported);
+    std::printf("%s: paint %.0f ms, report's picture %.0f ms, charged %.0f ms\n", c.name, paint * 1e3, reported * 1e3,
+                painter.Work() / 1e6);
+    EXPECT_LE(painter.Work(), kPaintWork + kBoxWork + 1e6);
+    EXPECT_EQ(painter.Simplified(), c.simplified);
+    EXPECT_EQ(simplified, c.simplified);
+    // Large letters are filled from their outlines, each element charged
+    // on each row of the text's height; letters of 1.5 pixels are not.
+    const double rows = c.height * c.view.PixelsPerUnit();
+    EXPECT_GE(painter.Work(), static_cast<double>(painter.OutlineElements()) * rows * PaintWork::kOutlineElementRow);
+    EXPECT_EQ(painter.OutlineElements() > 0, rows > 10) << rows;
+    hvtest::PictureNeeds needs;
+    needs.colours = {Qt::black};
+    needs.minDrawn = 0.001;
+    EXPECT_TRUE(hvtest::SavePicture(picture, QStringLiteral("letters_%1.png").arg(QLatin1String(c.name)), needs));
+  }
+  for (std::size_t k = 0; k < times.size(); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    EXPECT_LE(times[k].first, 4 * control) << "the \"WWW\" took up to " << control * 1e3 << " ms";
+    EXPECT_LE(times[k].second, 4 * control) << "the \"WWW\" took up to " << control * 1e3 << " ms";
   }
 }
 

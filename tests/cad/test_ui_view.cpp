@@ -480,7 +480,8 @@ TEST_F(Widget, PrintsTheViewUnderItsTitleOnOnePage) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString(file));
   widget.GetInteraction().Zoom("E", {}, {});
-  ASSERT_TRUE(widget.PrintView(printer, QStringLiteral("Design view of Riverside")));
+  // Drawn whole: without the note of a simplified picture.
+  ASSERT_TRUE(widget.PrintView(printer, QStringLiteral("Design view of Riverside"), QStringLiteral("Boxes stand in")));
   const auto info = hvtest::Shell("pdfinfo '" + file + "'");
   ASSERT_EQ(info.status, 0);
   const std::size_t pages = info.out.find("Pages:");
@@ -489,6 +490,7 @@ TEST_F(Widget, PrintsTheViewUnderItsTitleOnOnePage) {
   const auto text = hvtest::Shell("pdftotext '" + file + "' -");
   EXPECT_NE(text.out.find("Design view of Riverside"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("20.00"), std::string::npos) << text.out;  // the dimension, as text
+  EXPECT_EQ(text.out.find("Boxes stand in"), std::string::npos) << text.out;
   const QString kept = QString::fromStdString(hvtest::PictureFile("cad_view_printed.pdf"));
   QFile::remove(kept);
   QFile::copy(QString::fromStdString(file), kept);

@@ -36,8 +36,9 @@ void CadDesignView::Zoom(std::string_view kind, const cad::ZoomArg& first, const
   Control().Commands().Zoom(kind, first, second);
 }
 void CadDesignView::WorldToUser(cad::Vec3& point) { Control().Commands().WorldToUser(point); }
-QImage CadDesignView::RenderWindow(int width, int height, cad::Vec2 lowerLeft, cad::Vec2 upperRight) const {
-  return widget_.RenderWindow(width, height, lowerLeft, upperRight);
+QImage CadDesignView::RenderWindow(int width, int height, cad::Vec2 lowerLeft, cad::Vec2 upperRight,
+                                   bool& simplified) const {
+  return widget_.RenderWindow(width, height, lowerLeft, upperRight, &simplified);
 }
 void CadDesignView::Refresh() { link_.Refresh(); }
 

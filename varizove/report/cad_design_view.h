@@ -30,7 +30,8 @@ class CadDesignView final : public DesignView {
   bool RunViewCommand(std::string_view name) override;
   void Zoom(std::string_view kind, const cad::ZoomArg& first, const cad::ZoomArg& second) override;
   void WorldToUser(cad::Vec3& point) override;
-  QImage RenderWindow(int width, int height, cad::Vec2 lowerLeft, cad::Vec2 upperRight) const override;
+  QImage RenderWindow(int width, int height, cad::Vec2 lowerLeft, cad::Vec2 upperRight,
+                      bool& simplified) const override;
   void Refresh() override;
 
   std::int32_t ChangeConfiguration(std::int32_t id) override;

@@ -46,8 +46,11 @@ class DesignView {
   // "A" all, "W" window between two points given in user coordinates.
   virtual void Zoom(std::string_view kind, const cad::ZoomArg& first, const cad::ZoomArg& second) = 0;
   virtual void WorldToUser(cad::Vec3& point) = 0;
-  // A picture of the window (user coordinates); the view is left as it was.
-  virtual QImage RenderWindow(int width, int height, cad::Vec2 lowerLeft, cad::Vec2 upperRight) const = 0;
+  // A picture of the window (user coordinates); the view is left as it
+  // was. `simplified` is set to whether the picture was drawn simplified to
+  // keep within the paint's budget.
+  virtual QImage RenderWindow(int width, int height, cad::Vec2 lowerLeft, cad::Vec2 upperRight,
+                              bool& simplified) const = 0;
   virtual void Refresh() = 0;
 
   // The CAD link.

@@ -9,6 +9,7 @@
 #include "platform/widgets/desktop.h"
 #include "varizove/report/design_view.h"
 #include "varizove/report/grid_section_parts.h"
+#include "varizove/services/design_view.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/procedures.h"
 #include "varizove/services/project_procedures.h"
@@ -92,15 +93,18 @@ QRect DrawnPart(const QImage& picture) {
 
 // The window the view shows, rendered into `image` at twice the screen
 // resolution of the image's frame, then once more over what it drew, so
-// that the drawing fills the frame, centred, with a small margin.
-void RenderShownWindow(DesignView& view, Image& image) {
+// that the drawing fills the frame, centred, with a small margin. `note`
+// is shown when the picture was drawn simplified, so that the boxes it
+// holds where parts of the drawing were are not taken for the drawing.
+void RenderShownWindow(DesignView& view, Image& image, Label& note) {
   const cad::Vec2 centre = view.Centre();
   const double w = view.Width();
   const double h = view.Height();
   const int pixelsX = PicturePixels(image.Width(), widgets::ScreenTwipsPerPixelX());
   const int pixelsY = PicturePixels(image.Height(), widgets::ScreenTwipsPerPixelY());
   cad::Vec2 lowerLeft{centre.x - w / 2, centre.y - h / 2}, upperRight{centre.x + w / 2, centre.y + h / 2};
-  QImage picture = view.RenderWindow(pixelsX, pixelsY, lowerLeft, upperRight);
+  bool simplified = false;
+  QImage picture = view.RenderWindow(pixelsX, pixelsY, lowerLeft, upperRight, simplified);
   const QRect drawn = picture.isNull() ? QRect() : DrawnPart(picture.convertToFormat(QImage::Format_RGB32));
   if (!drawn.isEmpty() && pixelsX > 0 && pixelsY > 0) {
     // The picture shows the window at one scale both ways, centred.
@@ -115,9 +119,28 @@ void RenderShownWindow(DesignView& view, Image& image) {
     else down = across / aspect;
     lowerLeft = {middle.x - across / 2, middle.y - down / 2};
     upperRight = {middle.x + across / 2, middle.y + down / 2};
-    picture = view.RenderWindow(pixelsX, pixelsY, lowerLeft, upperRight);
+    picture = view.RenderWindow(pixelsX, pixelsY, lowerLeft, upperRight, simplified);
   }
   image.SetPicture(picture);
+  note.SetVisible(simplified);
+}
+
+// The line saying a picture was drawn simplified, across the foot of the
+// picture's frame from `left` to `right` above `bottom`; hidden until a
+// picture needs it.
+void AddSimplifiedNote(Band& band, int left, int right, int bottom) {
+  constexpr int kHeight = 210;
+  auto& note = band.Add<Label>(QStringLiteral("lblSimplified"), left, bottom - kHeight, right - left, kHeight);
+  note.SetFont(TextFont(QStringLiteral("Arial"), 8, false));
+  note.SetVisible(false);
+}
+
+// The section's note, hidden, in the report's language, for a detail to come.
+Label& SimplifiedNote(Section& section) {
+  auto& note = *section.Find<Label>(QStringLiteral("lblSimplified"));
+  note.SetCaption(ReportText(mdlGlobal::kPictureSimplified));
+  note.SetVisible(false);
+  return note;
 }
 
 std::int32_t ConfigurationID(const hv::Project& project, std::int32_t index) {
@@ -143,6 +166,7 @@ rptGridView2::rptGridView2(SectionContext context) : Section(QStringLiteral("rpt
   auto& image = detail.Add<Image>(QStringLiteral("imgGrid"), 330, 300, 9000, 4350);
   auto& caption = detail.Add<Field>(QStringLiteral("txtCalculation"), 142, 36, 10063, 219);
   caption.SetFont(TextFont(QStringLiteral("Arial"), 8.5, true));
+  AddSimplifiedNote(detail, 330, 330 + 9000, 300 + 4350);
 
   events.initialize = [this, &caption] {
     if (!View()) throw mdlGlobal::StatusError(Code::E_POINTER, QStringLiteral("No grid-result view is reported."));
@@ -161,6 +185,7 @@ rptGridView2::rptGridView2(SectionContext context) : Section(QStringLiteral("rpt
 }
 
 void rptGridView2::FormatDetail() {
+  Label& note = SimplifiedNote(*this);
   const varizove::SettingView& view = *View();
   DesignView* design = Context().designView;
   if (view.Cfg < 0 || !design) return;
@@ -193,7 +218,7 @@ void rptGridView2::FormatDetail() {
   if (revolving.failed()) throw mdlGlobal::StatusError(revolving);
   design->Orientation({banking, slope, orientation});
   design->ZoomGridOrSpacing(project, view.Grid);
-  RenderShownWindow(*design, *Find<Image>(QStringLiteral("imgGrid")));
+  RenderShownWindow(*design, *Find<Image>(QStringLiteral("imgGrid")), note);
 }
 
 // ------------------------------------------------------------------ rptCADView
@@ -206,11 +231,13 @@ rptCADView::rptCADView(SectionContext context) : Section(QStringLiteral("rptCADV
   kind.SetFont(TextFont(QStringLiteral("Arial"), 12, true));
   detail.Add<report::Line>(QStringLiteral("Line1")).SetPoints(120, 360, 10320, 360);
   detail.Add<Label>(QStringLiteral("lblCfg"), 1890, 30, 8385, 315);
+  AddSimplifiedNote(detail, 135, 135 + 10200, 420 + 6105);
   events.terminate = [&image] { image.ClearPicture(); };
   detail.events.format = [this] { FormatDetail(); };
 }
 
 void rptCADView::FormatDetail() {
+  Label& note = SimplifiedNote(*this);
   DesignView* design = Context().designView;
   if (!design) return;
   const std::int32_t index = Member(QStringLiteral("iCfg")).toInt();
@@ -248,7 +275,7 @@ void rptCADView::FormatDetail() {
       design->Zoom("A", cad::ZoomArg::Of(0.0), cad::ZoomArg::Of(0.0));
     }
   }
-  RenderShownWindow(*design, *Find<Image>(QStringLiteral("imgCAD")));
+  RenderShownWindow(*design, *Find<Image>(QStringLiteral("imgCAD")), note);
 }
 
 }  // namespace hv::reports

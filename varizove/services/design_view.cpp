@@ -54,7 +54,7 @@ void PrintDesignView(const hv::cad::ViewWidget& cad, const QString& projectFile)
   const QString title =
       projectFile.isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).fileName() : projectFile;
   QPrinter printer(QPrinter::HighResolution);
-  if (!cad.PrintView(printer, title))
+  if (!cad.PrintView(printer, title, ReportText(kPictureSimplified)))
     throw StatusError(hv::Status(hv::Code::E_FAIL), QStringLiteral("The printer cannot be painted on"));
 }
 

@@ -23,8 +23,13 @@ std::uint32_t ChooseCadColor(std::uint32_t rgb);
 // `rgb` unchanged, when the user cancels.
 bool AskCadColor(std::uint32_t& rgb);
 
+// The report text under a picture of the drawing drawn simplified to keep
+// within its paint's budget, on paper.
+inline constexpr std::int32_t kPictureSimplified = 346;
+
 // Prints the view on the default printer titled with `projectFile`, or the
-// program's file name when that is empty. With no printer installed, text
+// program's file name when that is empty; a picture drawn simplified says
+// so in the report's language (kPictureSimplified). With no printer installed, text
 // 6122 in an information box titled with the brand name instead. A printer
 // that cannot be painted on is a StatusError.
 void PrintDesignView(const hv::cad::ViewWidget& cad, const QString& projectFile);

@@ -3,14 +3,19 @@
 // a grid, an observer and its luminaires, as a report needs, names the
 // drawing and is opened from the New/Open window through the program's real
 // start. The drawings: a million texts of large letters nested six deep ten
-// by ten (22 KB), ten thousand such texts at one place, a hundred thousand
+// by ten (22 KB), ten thousand such texts at one place, ten thousand texts
+// of fifteen "@" (a letter of many curves) at one place, a hundred thousand
 // solids each covering the drawing. Each is shown at its extents and zoomed
 // four times about a point of it with the mouse wheel, notch by notch, and
 // uncovered; the view's coordinate line says it is simplified; the report's
-// picture of the design view is made of the nested texts. Every step runs
-// under a watchdog that catches a freeze; each picture is checked for the
-// drawing's ink where the drawing lies: what a paint had no budget left for
-// is drawn as boxes, so the ink reaches over all of it.
+// picture of the design view is made of the nested texts and of the "@".
+// Every paint is charged within the budget, and its charge covers the
+// outlines of the letters it filled; every step runs under a watchdog that
+// catches a freeze; each picture is checked for the drawing's ink where the
+// drawing lies: what a paint had no budget left for is drawn as boxes, so
+// the ink reaches over all of it. A text of 10^7 letters is shown where
+// its letters are 50 pixels high, and where 1.5 (cut, as its lines pass
+// the budget). The report on paper says when its picture was simplified.
 #include "end_to_end_fixture.h"
 
 #include <QWheelEvent>
@@ -29,9 +34,11 @@
 #include "platform/cad/view_widget.h"
 #include "platform/report/page_model.h"
 #include "support/hang_guard.h"
+#include "support/shell.h"
 #include "tests/cad/nested_dxf.h"
 #include "varizove/cadview/frm_design.h"
 #include "varizove/report/frm_report.h"
+#include "varizove/services/design_view.h"
 
 namespace endtoend {
 namespace {
@@ -116,6 +123,20 @@ Costly FlatTexts() {
 }
 
 // Squares of 1000 and 990 from the origin, filled: red across the smaller.
+// Fifteen "@" of height 100 (as wide as a "0", 0.873 of the height, in the
+// table of letter widths) from the origin; the letter reaches below the
+// baseline and above its height, less than half the height.
+Costly CurvedTexts() {
+  return {"at_10000.dxf",
+          cad_test::FlatDxf(10000, [](int) { return cad_test::TextOf(std::string(15, '@'), 100, kLayer, 5); }),
+          [](const hv::cad::Document& doc) { EXPECT_EQ(OnLayer(doc, hv::cad::EntityKind::Text), 10000u); },
+          kBlue,
+          {10, 10, 15 * 87.3 - 10, 90},
+          {-20, -50, 15 * 87.3 + 20, 150},
+          {0, 0, 0},
+          std::nullopt};
+}
+
 Costly Solids() {
   return {"solids_100000.dxf",
           cad_test::FlatDxf(100000, [](int i) { return cad_test::CoveringSolid(i, kLayer); }),
@@ -131,11 +152,19 @@ class CostlyDrawing : public EndToEnd {
  protected:
   hv::cad::ViewWidget& View() { return *W().Children().design->vdDesign(); }
 
-  // The design view painted now, under the watchdog.
-  QImage DesignPicture(const std::string& what) {
+  // The design view painted now, under the watchdog; the paint is charged
+  // within the budget, and at least the elements of the letters' outlines
+  // it filled on each row of texts `textHeight` high.
+  QImage DesignPicture(const std::string& what, double textHeight = 100) {
     const hvtest::HangGuard guard("painting the view " + what, kWatch);
     QApplication::processEvents();
-    return View().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown = View().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const hv::cad::ViewPainter& paint = View().LastPaint();
+    EXPECT_LE(paint.Work(), hv::cad::kPaintWork + hv::cad::kBoxWork + 1e6) << what;
+    EXPECT_GE(paint.Work(), static_cast<double>(paint.OutlineElements()) * textHeight *
+                                View().GetView().PixelsPerUnit() * hv::cad::PaintWork::kOutlineElementRow)
+        << what;
+    return shown;
   }
 
   // The car park of the generated free project (a configuration of four
@@ -203,8 +232,9 @@ class CostlyDrawing : public EndToEnd {
     EXPECT_TRUE(hvtest::SavePicture(shown, name, needs));
   }
 
-  // With the report's picture made when the drawing's proportions are given.
-  void ShowsEachPaintWithinItsBudget(const Costly& c, std::optional<double> report) {
+  // With the report's picture made when `report`, checked for the
+  // drawing's proportions when they are given.
+  void ShowsEachPaintWithinItsBudget(const Costly& c, bool report, std::optional<double> proportion = std::nullopt) {
     OpenProjectNaming(c);
     if (HasFatalFailure()) return;
     c.holds(W().Children().design->Control().Drawing());
@@ -261,8 +291,10 @@ class CostlyDrawing : public EndToEnd {
       for (int x = 0; x < largest->width(); ++x)
         if (largest->pixelColor(x, y) == c.ink) ink |= QRect(x, y, 1, 1);
     ASSERT_FALSE(ink.isEmpty());
-    EXPECT_NEAR(static_cast<double>(ink.width()) / ink.height(), *report, *report * 0.03)
-        << ink.width() << " x " << ink.height();
+    if (proportion) {
+      EXPECT_NEAR(static_cast<double>(ink.width()) / ink.height(), *proportion, *proportion * 0.03)
+          << ink.width() << " x " << ink.height();
+    }
     hvtest::PictureNeeds needs;
     needs.colours = {c.ink};
     needs.minDrawn = 0.01;
@@ -270,20 +302,93 @@ class CostlyDrawing : public EndToEnd {
                                     needs));
     CheckClean();
   }
+
+  void ReportSaysSimplified(const Costly& c, bool says);
 };
 
 TEST_P(CostlyDrawing, NestedTextsAreShownSimplifiedAtEveryZoomAndInTheReport) {
   // Across the insertion points and the last text's box, 3 W of 1.356 of
   // its height of 100 (the table of letter widths); up the points and the
   // height.
-  ShowsEachPaintWithinItsBudget(NestedTexts(), (189 + 3 * 1.356 * 100) / (189 + 100));
+  ShowsEachPaintWithinItsBudget(NestedTexts(), true, (189 + 3 * 1.356 * 100) / (189 + 100));
 }
 
-TEST_P(CostlyDrawing, TextsAtOnePlaceAreShownSimplifiedAtEveryZoom) {
-  ShowsEachPaintWithinItsBudget(FlatTexts(), std::nullopt);
+TEST_P(CostlyDrawing, TextsAtOnePlaceAreShownSimplifiedAtEveryZoom) { ShowsEachPaintWithinItsBudget(FlatTexts(), false); }
+
+TEST_P(CostlyDrawing, CurvedLettersAtOnePlaceAreShownSimplifiedAtEveryZoomAndInTheReport) {
+  ShowsEachPaintWithinItsBudget(CurvedTexts(), true);
 }
 
-TEST_P(CostlyDrawing, CoveringSolidsAreShownSimplifiedAtEveryZoom) { ShowsEachPaintWithinItsBudget(Solids(), std::nullopt); }
+TEST_P(CostlyDrawing, CoveringSolidsAreShownSimplifiedAtEveryZoom) { ShowsEachPaintWithinItsBudget(Solids(), false); }
+
+// One text of ten thousand lines of a thousand letters (10^7), of height 1,
+// added to a drawing of one line: where its letters are 50 pixels high
+// what is in view of it is drawn, each letter from its outline, without a
+// note. The report's picture of it is made too. (Where it is cut past the
+// budget is shown in the drawing library: the view is too small here to
+// hold that many letters of a pixel.)
+TEST_P(CostlyDrawing, ALongTextIsDrawnWhereItIsSeen) {
+  const Costly line{"one_line.dxf", cad_test::FlatDxf(1, [](int) {
+                      return std::string("0\nLINE\n8\n") + kLayer + "\n62\n5\n10\n0\n20\n0\n30\n0\n11\n-1\n21\n-1\n31\n0\n";
+                    }),
+                    {}, kBlue, {}, {}, {}, std::nullopt};
+  OpenProjectNaming(line);
+  if (HasFatalFailure()) return;
+  hv::cad::Document& drawing = W().Children().design->Control().Drawing();
+  drawing.ModelSpace().AddText(cad_test::LongText(10000, 1000), {0, 0, 0}, 1).Color(5);
+  // From the text's upper left corner, `across` units wide.
+  const auto show = [this](double across) {
+    const hv::cad::View& now = View().GetView();
+    const double down = across * now.ViewportHeight() / now.ViewportWidth();
+    View().GetInteraction().Zoom("W", hv::cad::ZoomArg::Of(hv::cad::Vec3{0, 1 - down, 0}),
+                                 hv::cad::ZoomArg::Of(hv::cad::Vec3{across, 1, 0}));
+    EXPECT_NEAR(View().GetView().PixelsPerUnit(), now.ViewportWidth() / across, 0.01 * now.ViewportWidth() / across);
+    View().update();
+  };
+  const hv::cad::View& view = View().GetView();
+  show(view.ViewportWidth() / 50.0);
+  const QImage close = DesignPicture("with letters of 50 pixels", 1);
+  EXPECT_GT(View().LastPaint().OutlineElements(), 0u);
+  EXPECT_FALSE(View().LastPaint().Simplified());
+  EXPECT_TRUE(View().SimplifiedNote().isEmpty());
+  hvtest::PictureNeeds needs;
+  needs.colours = {kBlue};
+  needs.minDrawn = 0.05;
+  EXPECT_TRUE(hvtest::SavePicture(close, QStringLiteral("long_text_50px.png"), needs));
+  {
+    const hvtest::HangGuard guard("making the report", kWatch);
+    Click("ID_ReportView");
+  }
+  ASSERT_EQ(W().Mode(), 3) << Status().toStdString();
+  CheckClean();
+}
+
+// The report of a project whose drawing is drawn simplified says so under
+// its picture, in the report's language; that of an ordinary drawing (ten
+// of the texts, no more than a paint's budget) does not.
+void CostlyDrawing::ReportSaysSimplified(const Costly& c, bool says) {
+  OpenProjectNaming(c);
+  if (HasFatalFailure()) return;
+  const QString note = mdlGlobal::ReportText(mdlGlobal::kPictureSimplified);
+  ASSERT_FALSE(note.isEmpty());
+  QString pdf;
+  {
+    const hvtest::HangGuard guard(std::string("writing the report of ") + c.file, kWatch);
+    pdf = ExportReportPdf("report.pdf");
+  }
+  const QString text = QString::fromUtf8(hvtest::Shell("pdftotext -layout '" + pdf.toStdString() + "' - 2>/dev/null").out);
+  ASSERT_FALSE(text.isEmpty());
+  EXPECT_EQ(text.simplified().contains(note.simplified()), says) << text.toStdString();
+  CheckClean();
+}
+
+TEST_P(CostlyDrawing, TheReportSaysOnPaperWhenItsPictureIsSimplified) { ReportSaysSimplified(NestedTexts(), true); }
+
+TEST_P(CostlyDrawing, TheReportOfAnOrdinaryDrawingSaysNothingOfIt) {
+  ReportSaysSimplified({"texts_10.dxf", cad_test::FlatDxf(10, [](int) { return cad_test::LargeText(kLayer, 5); }),
+                        {}, kBlue, {}, {}, {}, std::nullopt},
+                       false);
+}
 
 INSTANTIATE_TEST_SUITE_P(BothWays, CostlyDrawing, ::testing::Values(StartPath::Scripted, StartPath::RealStart),
                          StartPathName);

@@ -53,7 +53,9 @@ class RecordingDesignView final : public DesignView {
     Call(QStringLiteral("WorldToUser"));
     p.x += 1000;
   }
-  QImage RenderWindow(int width, int height, cad::Vec2 lowerLeft, cad::Vec2 upperRight) const override {
+  QImage RenderWindow(int width, int height, cad::Vec2 lowerLeft, cad::Vec2 upperRight,
+                      bool& simplified) const override {
+    simplified = false;
     const_cast<RecordingDesignView*>(this)->Call(QStringLiteral("Render %1x%2 %3,%4 %5,%6")
                                                      .arg(width)
                                                      .arg(height)
