@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include "platform/widgets/keyboard.h"
+
 namespace hv::widgets {
 
 namespace {
@@ -95,6 +97,7 @@ HelpWindow::HelpWindow(QWidget* owner)
   buttons->setContentsMargins(6, 0, 6, 6);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
+  ClosesOnEscape(*this);
   browser_->setOpenExternalLinks(false);
   resize(760, 600);
   connect(browser_, &QTextBrowser::sourceChanged, this, [this](const QUrl& source) {
