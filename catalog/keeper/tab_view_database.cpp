@@ -10,6 +10,7 @@
 #include "catalog/keeper/tab_update_db.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/presenter.h"
 
 namespace hv::keeper {
@@ -152,17 +153,19 @@ ReportOrError TabViewDatabase::FixtureReport() {
 
 ReportOrError TabViewDatabase::SummaryReport() { return MakeArFixtureAll(context_.db, context_.picturePath); }
 
-void TabViewDatabase::Preview(ReportOrError report) {
+void TabViewDatabase::Preview(ReportOrError report, int caption) {
   if (auto* error = std::get_if<QString>(&report)) {
     hv::widgets::ShowMessage(*error, QStringLiteral("CatalogKeeper"), hv::widgets::MessageButtons::Ok,
                              hv::widgets::MessageIcon::None);
     return;
   }
-  hv::report::ReportPreview::Open(std::move(std::get<hv::report::ReportPtr<>>(report)));
+  auto& shown = std::get<hv::report::ReportPtr<>>(report);
+  shown->SetTitle(hv::widgets::WithoutMnemonic(context_.texts.Text(caption)));
+  hv::report::ReportPreview::Open(std::move(shown), {}, window());
 }
 
-void TabViewDatabase::ViewReport() { Preview(FixtureReport()); }
-void TabViewDatabase::ViewSummary() { Preview(SummaryReport()); }
+void TabViewDatabase::ViewReport() { Preview(FixtureReport(), 1102); }
+void TabViewDatabase::ViewSummary() { Preview(SummaryReport(), 1103); }
 
 void TabViewDatabase::ViewCatalog() {
   const hv::widgets::DataRow* row = CurrentRow();

@@ -64,7 +64,9 @@ class TabViewDatabase : public QWidget {
   class Events;
   std::optional<QString> Show(QRadioButton* option, const GridLayout& layout);
   const hv::widgets::DataRow* CurrentRow() const;
-  void Preview(ReportOrError report);
+  // The report in its preview window, titled with the menu's words for it
+  // (text `caption` of the catalogue texts).
+  void Preview(ReportOrError report, int caption);
 
   ViewContext context_;
   QRadioButton* fixture_;

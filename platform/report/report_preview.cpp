@@ -7,10 +7,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/report/report_viewer.h"
+#include "platform/widgets/keyboard.h"
 #include "platform/widgets/list_keys.h"
 #include "platform/widgets/presenter.h"
 
@@ -77,6 +79,7 @@ ReportPreview::ReportPreview(QWidget* parent)
     Refresh();
   });
   connect(print, &QPushButton::clicked, this, &ReportPreview::Print);
+  hv::widgets::ClosesOnEscape(*this);
   connect(viewer_, &ReportViewer::keyDown, this, [this](int&, int) {
     // The viewer moves after its key event: refresh once it has.
     QMetaObject::invokeMethod(this, &ReportPreview::Refresh, Qt::QueuedConnection);
@@ -93,6 +96,14 @@ ReportPreview* ReportPreview::Open(ReportPtr<> report, const RunOptions& options
     delete preview;
     return nullptr;
   }
+  // Closed, the preview gives the keys back to the window it was opened
+  // from, once the window system has taken them from the preview.
+  if (QWidget* owner = parent ? parent->window() : nullptr)
+    connect(preview, &QObject::destroyed, owner, [owner] {
+      QTimer::singleShot(0, owner, [owner] {
+        if (owner->isVisible() && !owner->isActiveWindow()) owner->activateWindow();
+      });
+    });
   preview->show();
   return preview;
 }

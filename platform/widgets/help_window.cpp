@@ -17,6 +17,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/widgets/keyboard.h"
+
 namespace hv::widgets {
 
 namespace {
@@ -103,6 +105,7 @@ HelpWindow::HelpWindow(QWidget* owner)
   buttons->setContentsMargins(6, 0, 6, 6);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
+  ClosesOnEscape(*this);
   browser_->setOpenExternalLinks(false);
   // A narrow help wraps its tables' texts between words, never inside one:
   // a word wider than its column widens the table, which then scrolls.

@@ -18,6 +18,7 @@
 #include <QRegion>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTableView>
 #include <QWidget>
@@ -257,6 +258,12 @@ void MarkFocusOfRows(QAbstractItemView& view) {
     QObject::connect(bar, &QScrollBar::valueChanged, mark, &FocusMark::Refresh);
   if (const QItemSelectionModel* selection = view.selectionModel())
     QObject::connect(selection, &QItemSelectionModel::currentChanged, mark, &FocusMark::Refresh);
+}
+
+void ClosesOnEscape(QWidget& window) {
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
+  escape->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(escape, &QShortcut::activated, &window, &QWidget::close);
 }
 
 QString KeyText(const QKeySequence& key) { return key.toString(QKeySequence::NativeText); }

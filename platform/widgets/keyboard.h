@@ -50,6 +50,10 @@ void MarkFocusOf(QWidget& view);
 // (a widget laid over a viewport makes each scroll step repaint it whole).
 void MarkFocusOfRows(QAbstractItemView& view);
 
+// Escape closes `window` (a help, a preview) wherever its keys are, as the
+// Close button does; what reopens the window finds it as it was left.
+void ClosesOnEscape(QWidget& window);
+
 // `key` as the menus show it, in the program's language.
 QString KeyText(const QKeySequence& key);
 

@@ -45,6 +45,7 @@
 #include "catalog/keeper/tab_update_fix.h"
 #include "catalog/keeper/tab_verify_db.h"
 #include "catalog/keeper/tab_view_database.h"
+#include "support/window_keys.h"
 #include "keeper/keeper_test_util.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
@@ -298,6 +299,81 @@ TEST_F(MainWindow, OnTheDesktopTheHelpStandsBesideTheWindowAndAboveIt) {
     // The keys back in the window, as the window system hands them on.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }, 20000))
         << "the keys did not come back to the window";
+  }
+}
+
+// Escape closes the help and the report previews as it does the main
+// program's, and the keys come back to the window; a preview is titled with
+// the words of the menu that opened it, in the program's language.
+TEST_F(MainWindow, OnTheDesktopEscapeClosesTheHelpAndThePreviews) {
+  ASSERT_TRUE(hvtest::desktop::Managed()) << "no window manager: run under tests/support/desktop_run.py";
+  struct Case {
+    const char* language;  // the LanguageDLL setting
+    const char* report;    // the menu entry
+    const char* title;     // its words in that language's table
+  };
+  for (const Case& c : {Case{"FixtureTextUK.dll", "mViewReport", "View Report"},
+                        Case{"FixtureTextUK.dll", "mViewSummary", "View Global Report"},
+                        Case{"FixtureTextFr.dll", "mViewReport", "Voir la fiche"},
+                        Case{"FixtureTextFr.dll", "mViewSummary", "Voir la fiche globale"}}) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.report);
+    Velluce(SmallCatalogue());
+    Keeper(std::string("[Settings]\nLanguageDLL=") + c.language + "\n");
+    auto w = Start();
+    w->show();
+    ASSERT_TRUE(hvtest::desktop::Activate(*w));
+    const auto keysBack = [&] {
+      return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == w->windowHandle(); }, 20000);
+    };
+    // The window system has given `window` the keys, and the toolkit knows it.
+    const auto holdsTheKeys = [](QWidget* window) {
+      return QTest::qWaitFor([window] { return window && QApplication::activeWindow() == window; }, 20000);
+    };
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    hv::widgets::HelpWindow* help = w->HelpShown();
+    ASSERT_TRUE(help && help->isVisible());
+    help->activateWindow();
+    ASSERT_TRUE(holdsTheKeys(help));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible()) << "Escape left the help open";
+    EXPECT_TRUE(keysBack()) << "the keys did not come back from the help";
+
+    TabViewDatabase& view = w->ViewTab();
+    w->Tabs().setCurrentWidget(&view);
+    ASSERT_FALSE(view.ShowFixture());
+    QApplication::processEvents();
+    hv::widgets::DataGrid& grid = view.Grid();
+    ASSERT_TRUE(grid.Model().MoveTo(0, 0));
+    presenter_.AnswerPopup(QString::fromLatin1(c.report));
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.visualRect(grid.model()->index(0, 1)).center());
+    QPointer<hv::report::ReportPreview> preview;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* shown = qobject_cast<hv::report::ReportPreview*>(top); shown && shown->isVisible()) preview = shown;
+    ASSERT_TRUE(preview) << "no preview opened";
+    EXPECT_EQ(preview->windowTitle(), QString::fromUtf8(c.title));
+    ASSERT_TRUE(holdsTheKeys(preview.data()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !preview || !preview->isVisible(); }, 5000)) << "Escape left the preview open";
+    EXPECT_TRUE(keysBack()) << "the keys did not come back from the preview";
+  }
+}
+
+// No key is held twice in the window, in either language, on any tab: the
+// toolkit would run neither holder (an access key only moves between them).
+TEST_F(MainWindow, NoKeyIsHeldTwiceOnAnyTab) {
+  for (const char* language : {"FixtureTextUK.dll", "FixtureTextFr.dll"}) {
+    Velluce(SmallCatalogue());
+    Keeper(std::string("[Settings]\nLanguageDLL=") + language + "\nUpdateDB=281739\n");
+    auto w = Start();
+    w->show();
+    for (int tab = 0; tab < w->Tabs().count(); ++tab) {
+      if (!w->Tabs().isTabVisible(tab)) continue;
+      w->Tabs().setCurrentIndex(tab);
+      QApplication::processEvents();
+      const QStringList twice = hvtest::KeysHeldTwice(*w);
+      EXPECT_TRUE(twice.isEmpty()) << language << " tab " << w->Tabs().tabText(tab).toStdString() << ": "
+                                   << twice.join(QStringLiteral(" | ")).toStdString();
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/report/fonts.h"
 #include "support/scripted_presenter.h"
 #include "support/temp_folder.h"
+#include "support/window_keys.h"
 #include "tests/support/picture_check.h"
 
 using hv::palette::Colour;
@@ -127,6 +128,11 @@ TEST_F(Tintpick, OpensWithWhiteBoxesCaptionsAndFocusOrder) {
   for (int i = 0; i < 17; ++i) expected << QStringLiteral("pctColor%1").arg(i);
   expected << "cmdBicolor";
   EXPECT_EQ(order, expected);
+}
+
+TEST_F(Tintpick, NoKeyIsHeldTwice) {
+  window_.show();
+  EXPECT_TRUE(hvtest::KeysHeldTwice(window_).isEmpty()) << hvtest::KeysHeldTwice(window_).join(" | ").toStdString();
 }
 
 TEST_F(Tintpick, AClickOnABoxTakesTheDialogsColour) {

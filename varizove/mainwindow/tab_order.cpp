@@ -42,7 +42,12 @@ int AreaRank(Qt::ToolBarArea area) {
 QList<QWidget*> MainTabStops(QWidget& window, const QMdiArea& area) {
   // (part, place of its group within the part, second place, place in the focus chain)
   using Key = std::tuple<int, int, int, int>;
-  const QList<QMdiSubWindow*> documents = area.subWindowList(QMdiArea::CreationOrder);
+  // Only the document in front: Tab never brings another one forward (that
+  // is the Window menu's), nor moves the tree to the node of one behind.
+  const QMdiSubWindow* front = area.currentSubWindow();
+  const QList<QMdiSubWindow*> stacked = area.subWindowList(QMdiArea::StackingOrder);
+  for (auto it = stacked.rbegin(); !front && it != stacked.rend(); ++it)
+    if ((*it)->isVisibleTo(&window)) front = *it;
   auto* main = qobject_cast<QMainWindow*>(&window);
   std::vector<std::pair<Key, QWidget*>> found;
   int chain = 0;
@@ -52,8 +57,9 @@ QList<QWidget*> MainTabStops(QWidget& window, const QMdiArea& area) {
     if (const QDockWidget* dock = Enclosing<QDockWidget>(w, window)) {
       const QPoint at = dock->mapTo(&window, QPoint(0, 0));
       key = {0, at.x(), at.y(), chain};
-    } else if (QMdiSubWindow* document = Enclosing<QMdiSubWindow>(w, window)) {
-      key = {1, static_cast<int>(documents.indexOf(document)), 0, chain};
+    } else if (const QMdiSubWindow* document = Enclosing<QMdiSubWindow>(w, window)) {
+      if (document != front) continue;
+      key = {1, 0, 0, chain};
     } else if (QToolBar* bar = Enclosing<QToolBar>(w, window)) {
       const QPoint at = bar->mapTo(&window, QPoint(0, 0));
       const int side = main ? AreaRank(main->toolBarArea(bar)) : 0;

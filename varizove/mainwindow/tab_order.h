@@ -10,8 +10,8 @@ class QWidget;
 namespace varizove {
 
 // Every control of `window` that Tab stops at, in the order Tab visits them:
-// the docked panes from the top (the tree, then the properties), the shown
-// document windows of `area` in the order they were made, the toolbars (the
+// the docked panes from the top (the tree, then the properties), the
+// document window of `area` in front (the current one), the toolbars (the
 // top ones row by row, then those at the sides), and what else takes Tab.
 // Within each part the controls keep their own Tab order.
 QList<QWidget*> MainTabStops(QWidget& window, const QMdiArea& area);

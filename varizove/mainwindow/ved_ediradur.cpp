@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QToolBar>
@@ -53,6 +54,17 @@ namespace {
 // toolbars could never be reached by keys again: it goes on in the main
 // window's order instead.
 class ChildFrame : public QMdiSubWindow {
+ public:
+  // The frame's own menu would hold the platform's close keys (Ctrl+W,
+  // Ctrl+F4) beside Close project, which shows them: two holders of one key
+  // run neither. A document window is shown and hidden by its mode, so the
+  // keys are Close project's alone.
+  ChildFrame() {
+    if (QMenu* menu = systemMenu())
+      for (QAction* action : menu->actions())
+        if (action->shortcuts() == QKeySequence::keyBindings(QKeySequence::Close)) action->setShortcuts({});
+  }
+
  protected:
   bool focusNextPrevChild(bool next) override {
     if (auto* main = qobject_cast<vedEdiradur*>(window())) return main->TabOnward(next);

@@ -9,6 +9,7 @@
 #include "varizove/report/rpt_search_sections.h"
 #include "varizove/report/standard_section_support.h"
 #include "varizove/services/entry_guard.h"
+#include "varizove/services/stored_words.h"
 
 namespace hv::reports {
 
@@ -178,7 +179,10 @@ rptStandardBatch3::rptStandardBatch3(SectionContext context)
     const std::shared_ptr<hv::Constraint> constraint = batch.Constraint();
     Control<report::CheckBox>(detail, QStringLiteral("chkApplicable")).SetChecked(true);
     Show(detail, {"lblCategory", "txtCategory"});
-    Control<report::Field>(detail, QStringLiteral("txtCategory")).SetText(PlainText(constraint->Category()));
+    // "Free", stored in whichever language, prints in the report's.
+    const QString category = PlainText(constraint->Category());
+    Control<report::Field>(detail, QStringLiteral("txtCategory"))
+        .SetText(mdlGlobal::IsFreeCategory(category) ? ReportText(202) : category);
 
     const hvStandardType type = batch.Type();
     std::vector<Placed> rows = RowsOf(type);

@@ -16,6 +16,7 @@
 #include "varizove/services/app_state.h"
 #include "varizove/services/engine_error_text.h"
 #include "varizove/services/status_messages.h"
+#include "varizove/services/stored_words.h"
 
 namespace varizove {
 
@@ -466,7 +467,9 @@ hv::Status SearchAssistantModel::PanelToConstraint(hv::Constraint& constraint,
   const hv::Text category = k >= 0 && k < static_cast<int>(categories.size())
                                 ? EngineText(categories[static_cast<std::size_t>(k)].name)
                                 : shownCategory_;
-  return varizove::PanelToConstraint(Panel(), category, EngineText(txtDescription.Text()),
+  QString description = txtDescription.Text();
+  if (description == mdlGlobal::ShownClassDescription(storedDescription_)) description = storedDescription_;
+  return varizove::PanelToConstraint(Panel(), category, EngineText(description),
                                      SRShown(), constraint, type);
 }
 
@@ -491,9 +494,12 @@ void SearchAssistantModel::ConstraintToPanel(const hv::Constraint& constraint,
       ShowRoadSurfaceFields(Calc[CalcSwitch::Luminance]);
       if (type == hv::hvCEN2004Standard && !Calc[CalcSwitch::Luminance]) txtCount.Write(1);
     }
-    txtDescription.Write(TextOf(constraint.Description()));
+    storedDescription_ = TextOf(constraint.Description());
+    txtDescription.Write(mdlGlobal::ShownClassDescription(storedDescription_));
     shownCategory_ = constraint.Category();
-    const int entry = FindCategoryEntry(CategoryNames(), TextOf(constraint.Category()));
+    // "Free" stored in any language is the list's first entry.
+    const QString category = TextOf(constraint.Category());
+    const int entry = mdlGlobal::IsFreeCategory(category) ? 0 : FindCategoryEntry(CategoryNames(), category);
     if (entry >= 0) SelectCategory(entry, true);
   });
 }
@@ -510,7 +516,8 @@ void SearchAssistantModel::SaveCategory(const QString& file) {
         mdlGlobal::UIText(1466, QStringLiteral("Constraint Name")), QString());
     name = answer.value_or(QString());
     if (name.isEmpty()) return;
-    if (name == mdlGlobal::UIText(1470, QStringLiteral("Free")))
+    if (name == mdlGlobal::UIText(mdlGlobal::kFreeCategoryText, QStringLiteral("Free")) ||
+        mdlGlobal::IsFreeCategory(name))
       return Warn(1467, "You can't use this name");
   }
   const auto all = constraints.NewEnum_();

@@ -172,6 +172,9 @@ class SearchAssistantModel {
   // The category of the constraint the panel shows last, handed back while
   // the list has no entry of it chosen.
   hv::Text shownCategory_;
+  // The description as the constraint held it, written back while the
+  // field still shows it unchanged (in the interface's language).
+  QString storedDescription_;
 };
 
 }  // namespace varizove

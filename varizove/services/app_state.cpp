@@ -21,6 +21,7 @@ namespace {
 struct ModuleState {
   bool startingUp = false;
   std::optional<TextObject> ui, report, branding;
+  fs::path uiFolder;  // where the interface's library was found, and its siblings
   std::function<void(std::int32_t)> uiRequests;
 };
 
@@ -121,6 +122,7 @@ void ObserveUITextRequests(std::function<void(std::int32_t id)> observer) {
 
 hv::Status CreateUILanguage(const QString& code, const fs::path& folder) {
   hv::Status created = Create(State().ui, folder, Family::UserInterface, code);
+  State().uiFolder = FolderOr(folder);
   // The toolkit's own buttons and menus speak the interface's language; a
   // language the toolkit has no translation for leaves them English.
   if (created.ok()) (void)hv::widgets::InstallToolkitLanguage(code);
@@ -139,6 +141,17 @@ void ReleaseTextObjects() {
   GiveLayersTheirTexts();
   State().report.reset();
   State().branding.reset();
+}
+
+QStringList UITextInEveryLanguage(std::int32_t id) {
+  QStringList texts;
+  const fs::path folder = State().uiFolder.empty() ? FolderOr({}) : State().uiFolder;
+  for (const hv::texts::FoundLibrary& found : hv::texts::Discover(folder, Family::UserInterface)) {
+    const hv::Result<TextObject> object = TextObject::Create(folder, found.library->className);
+    if (!object) continue;
+    if (const hv::Result<std::string> text = object->GetResString(id)) texts << QString::fromStdString(*text);
+  }
+  return texts;
 }
 
 QStringList LibraryCodes(Family family, const fs::path& folder) {

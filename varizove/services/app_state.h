@@ -30,6 +30,11 @@ QString BrandText(std::int32_t id);
 // caption stays its design text then.
 QString UIText(std::int32_t id, const QString& designText);
 
+// Text `id` of every user-interface library beside the one in use, in the
+// order of the suite's table of libraries: a word stored while the
+// interface spoke another language is recognised by it.
+QStringList UITextInEveryLanguage(std::int32_t id);
+
 // Each creates the object of one library of `folder` (the program folder when
 // none is given), replacing the one held; on failure the object held is
 // released. The user-interface library of `code` ("UK"), the report library

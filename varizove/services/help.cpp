@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QShortcut>
 #include <QWhatsThis>
 
 #include <algorithm>
@@ -368,10 +367,6 @@ hv::widgets::HelpWindow& Window(const QString& folder) {
     state.window = new hv::widgets::HelpWindow(state.owner);
     state.wanted = state.window->size();
     state.window->installEventFilter(new HandBack(state.window));
-    // Escape closes the help, which then gives the keys back.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), state.window);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(escape, &QShortcut::activated, state.window, &QWidget::close);
   }
   StandBy(true);
   // Placed once its page is open, as wide as the page needs.

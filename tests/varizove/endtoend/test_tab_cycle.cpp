@@ -8,6 +8,7 @@
 #include "keys.h"
 
 #include <QDockWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
 #include <QToolButton>
@@ -31,14 +32,14 @@ std::string PartOf(const QWidget* w, const QWidget& window) {
 }
 
 // The parts a person sees that hold something to press or type in: the
-// docked panes, the shown document windows, the toolbars with an enabled
+// docked panes, the document window in front, the toolbars with an enabled
 // button or field.
-std::set<std::string> ShownParts(QWidget& window) {
+std::set<std::string> ShownParts(varizove::vedEdiradur& window) {
   std::set<std::string> parts;
   for (QDockWidget* dock : window.findChildren<QDockWidget*>())
     if (dock->isVisible() && !dock->isFloating()) parts.insert("pane " + dock->objectName().toStdString());
-  for (QMdiSubWindow* sub : window.findChildren<QMdiSubWindow*>())
-    if (sub->isVisible() && sub->widget()) parts.insert("window " + sub->widget()->objectName().toStdString());
+  if (const QMdiSubWindow* front = window.MdiArea().currentSubWindow(); front && front->widget())
+    parts.insert("window " + front->widget()->objectName().toStdString());
   for (QToolBar* bar : window.findChildren<QToolBar*>()) {
     if (!bar->isVisible()) continue;
     for (QWidget* control : bar->findChildren<QWidget*>())
@@ -54,7 +55,8 @@ std::set<std::string> ShownParts(QWidget& window) {
 struct Step {
   QWidget* control;
   std::string part;
-  QString node;  // the tree's selected node once the key was handled
+  QString node;                   // the tree's selected node once the key was handled
+  const QMdiSubWindow* front;     // the document in front then
 };
 
 // The controls the key reaches from the focus until the focus comes back.
@@ -64,7 +66,7 @@ std::vector<Step> Walk(varizove::vedEdiradur& window, bool back, int most = 300)
   for (int i = 0; i < most; ++i) {
     Press(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
     QWidget* focus = QApplication::focusWidget();
-    steps.push_back({focus, PartOf(focus, window), SelectedNodeKey(window)});
+    steps.push_back({focus, PartOf(focus, window), SelectedNodeKey(window), window.MdiArea().currentSubWindow()});
     if (focus == start || !focus) break;
   }
   return steps;
@@ -83,7 +85,7 @@ struct Case {
   const char* file;                 // under tests/data/projects; none: a free project written here
   const char* startsIn;             // the control that has the keys once the project is open
   std::vector<std::string> order;   // the parts from the tree on, as the screen shows them
-  const char* designNode;           // the node the design window's activation selects
+  const char* node;                 // the tree's node throughout
 };
 
 class TabCycle : public EndToEndDriver, public ::testing::WithParamInterface<Case> {
@@ -115,13 +117,12 @@ TEST_P(TabCycle, TabGoesRoundEveryShownPartAndShiftTabBack) {
   const std::set<std::string> reached(order.begin(), order.end());
   EXPECT_EQ(reached, ShownParts(w)) << "a part shown is not reached, or one reached is not shown";
 
-  // Each document window reached keeps the keys, its node selected.
+  // No step brings another document forward or moves the tree's choice.
+  const QMdiSubWindow* front = w.MdiArea().currentSubWindow();
+  ASSERT_TRUE(front);
   for (const Step& s : forth) {
-    if (s.part == "window frmSolutions") {
-      EXPECT_EQ(s.node, QStringLiteral("SOL")) << Name(s.control);
-    } else if (s.part == "window frmDesign") {
-      EXPECT_EQ(s.node, QLatin1String(c.designNode)) << Name(s.control);
-    }
+    EXPECT_EQ(s.front, front) << "Tab to " << Name(s.control) << " brought another document forward";
+    EXPECT_EQ(s.node, QLatin1String(c.node)) << "Tab to " << Name(s.control) << " moved the tree";
   }
 
   // Shift+Tab: the same controls backwards.
@@ -130,6 +131,10 @@ TEST_P(TabCycle, TabGoesRoundEveryShownPartAndShiftTabBack) {
   for (std::size_t i = 0; i + 1 < back.size(); ++i)
     EXPECT_EQ(back[i].control, forth[forth.size() - 2 - i].control) << "Shift+Tab press " << i + 1;
   EXPECT_EQ(back.back().control, tree);
+  for (const Step& s : back) {
+    EXPECT_EQ(s.front, front) << "Shift+Tab to " << Name(s.control) << " brought another document forward";
+    EXPECT_EQ(s.node, QLatin1String(c.node)) << "Shift+Tab to " << Name(s.control) << " moved the tree";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,10 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Standard", "road.lpf", "vdDesign",
              {"pane ID_Hierarchy", "pane ID_Properties", "window frmDesign", "bar ID_General", "bar ID_Design"},
              "STD"},
+        // The design view stands behind the solutions: Tab passes it by.
         Case{"Search", "search.lpf", "spdSolutions",
-             {"pane ID_Hierarchy", "pane ID_Properties", "window frmDesign", "window frmSolutions", "bar ID_General",
-              "bar ID_Solutions"},
-             "STD"}),
+             {"pane ID_Hierarchy", "pane ID_Properties", "window frmSolutions", "bar ID_General", "bar ID_Solutions"},
+             "SOL"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // Every control Tab stops at shows that it has the keys: its picture with

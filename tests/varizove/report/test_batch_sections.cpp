@@ -311,6 +311,29 @@ TEST_F(ConstraintSection, RowsOfEachStandardCloseUpWithoutChaining) {
   }
 }
 
+// The category "Free" prints in the report's language whichever language
+// of the interface stored it; a class's name prints as stored.
+TEST_F(ConstraintSection, FreeStoredInAnyLanguagePrintsInTheReportsLanguage) {
+  const struct {
+    const char16_t* stored;
+    const char* report;
+    const char* printed;
+  } cases[] = {
+      {u"Frei", "PT", "Livre"},   {u"Frei", "HU", "Szabad"}, {u"Livre", "DE", "Frei"},
+      {u"Szabad", "UK", "Free"},  {u"Free", "FR", "Libre"}, {u"free", "PT", "free"},  {u"Libero", "SP", "Libre"},
+      {u"ME3a", "PT", "ME3a"},    {u"Freiheit", "PT", "Freiheit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.report) + " " + QString::fromStdU16String(c.stored).toStdString());
+    ASSERT_TRUE(mdlGlobal::CreateReportLanguage(QString::fromLatin1(c.report), HV_BIN_DIR).ok());
+    MakeConstraint(hvCEN2004Standard);
+    Check(constraint->Category(hv::Text(c.stored)));
+    const auto document = Run(kStandardBatch3);
+    ASSERT_EQ(Errors(*document), "");
+    EXPECT_EQ(TextsOf(*document, "txtCategory"), QStringList{QString::fromUtf8(c.printed)});
+  }
+}
+
 // A requirement prints as it was typed, uniformities in percent: with the
 // settings' decimals of its quantity, or with its own where it has more, so
 // that a typed 7.5 lx or 0.35 % does not print as the 8 or 0.4 the search

@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "assistants/frm_assistant_cen.h"
+#include "engine/core/stream.h"
 #include "engine/core/variant.h"
 #include "engine/standards/constraint.h"
 #include "engine/standards/constraints.h"
@@ -660,6 +661,78 @@ TEST_F(DeliveredCENQuery, TheAssistantsMEClassSelectsItsCategory) {
     EXPECT_TRUE(f.Row(Q::EAve).value->IsEmpty());
     delete form.data();
   }
+}
+
+// The words of the assistant's classes and categories in each language of
+// the interface: "Free" heads the list, and the delivered ME5 class shows
+// its description in that language though the file holds it in English.
+TEST_F(DeliveredCENQuery, TheClassesAndFreeReadInEveryLanguage) {
+  const struct {
+    const char* code;
+    const char* free;
+    const char* me5;
+  } cases[] = {
+      {"UK", "Free", "EN 13201-2 lighting class ME5"},
+      {"DE", "Frei", "Beleuchtungsklasse ME5 nach EN 13201-2"},
+      {"Fr", "Libre", "Classe d'éclairage ME5 de l'EN 13201-2"},
+      {"HU", "Szabad", "EN 13201-2 szerinti ME5 világítási osztály"},
+      {"IT", "Libero", "Classe di illuminazione ME5 della EN 13201-2"},
+      {"PT", "Livre", "Classe de iluminação ME5 da EN 13201-2"},
+      {"SP", "Libre", "Clase de alumbrado ME5 de la EN 13201-2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    ASSERT_TRUE(mdlGlobal::CreateUILanguage(QString::fromLatin1(c.code), HV_BIN_DIR).ok());
+    AssistantWindow& f = Load(Applicable(hv::hvCEN2004Standard));
+    EXPECT_EQ(f.cboCategory->itemText(0), QString::fromUtf8(c.free));
+    Query(f, AnswerME5);
+    EXPECT_EQ(f.cboCategory->currentText(), QStringLiteral("ME5"));
+    EXPECT_EQ(f.txtDescription->text(), QString::fromUtf8(c.me5));
+    // Written back unchanged, the description stays as the file holds it.
+    auto back = hv::Constraint::Create();
+    ASSERT_TRUE(back->Applicable(true).ok());
+    ASSERT_TRUE(f->Model().PanelToConstraint(*back, hv::hvCEN2004Standard).ok());
+    EXPECT_EQ(back->Description(), hv::Text(u"EN 13201-2 lighting class ME5"));
+    delete form.data();
+  }
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
+}
+
+// A search stored while the interface was German ("Frei", the class's
+// description) read with the interface in Portuguese: the list shows its
+// "Livre" chosen and the description reads in Portuguese; a typed
+// description is kept as typed.
+TEST_F(DeliveredCENQuery, ASearchStoredInGermanReadsInPortuguese) {
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("DE", HV_BIN_DIR).ok());
+  auto batch = Applicable(hv::hvCEN2004Standard);
+  AssistantWindow& de = Load(batch);
+  Query(de, AnswerME5);
+  de->Model().SelectCategory(0);
+  ASSERT_EQ(de.cboCategory->currentText(), QStringLiteral("Frei"));
+  ASSERT_TRUE(de->Model().PanelToConstraint(*batch->Constraint(), hv::hvCEN2004Standard).ok());
+  EXPECT_EQ(batch->Constraint()->Category(), hv::Text(u"Frei"));
+  delete form.data();
+  // The search as a file holds it: its stream read into a new search.
+  hv::MemoryStream stream;
+  ASSERT_TRUE(batch->Save(stream, true).ok());
+  stream.Seek(0);
+  auto read = hv::StandardBatch::Create();
+  ASSERT_TRUE(read->Load(stream).ok());
+  ASSERT_EQ(read->Constraint()->Category(), hv::Text(u"Frei"));
+
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("PT", HV_BIN_DIR).ok());
+  AssistantWindow& pt = Load(read);
+  EXPECT_EQ(pt.cboCategory->currentIndex(), 0);
+  EXPECT_EQ(pt.cboCategory->currentText(), QStringLiteral("Livre"));
+  EXPECT_EQ(pt.txtDescription->text(), QString::fromUtf8("Classe de iluminação ME5 da EN 13201-2"));
+  auto typed = hv::Constraint::Create();
+  ASSERT_TRUE(typed->Category(hv::Text(u"Frei")).ok());
+  ASSERT_TRUE(typed->Description(hv::Text(u"Avenida principal")).ok());
+  pt->Model().ConstraintToPanel(*typed, hv::hvCEN2004Standard);
+  EXPECT_EQ(pt.cboCategory->currentIndex(), 0);
+  EXPECT_EQ(pt.txtDescription->text(), QStringLiteral("Avenida principal"));
+  delete form.data();
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage("UK", HV_BIN_DIR).ok());
 }
 
 TEST_F(ClassQueries, TheClassChoosesItsCategoryWhateverItsCase) {
