@@ -4,6 +4,8 @@
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/resource.h>
 
 #include "engine/hvcompute.h"
 #include "engine/standards/standard_batch.h"
@@ -83,6 +85,31 @@ void BM_SortUnderTheDisplayLimit(benchmark::State& state) {
 }
 // Spacing (numbers) and Matrix (texts).
 BENCHMARK(BM_SortUnderTheDisplayLimit)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond);
+
+// What the list holds for a million solutions, against the bytes each takes
+// in the file: the heap in use once the list is shown (the batch's own
+// solutions excluded, made before), and how far the making raised the
+// process's peak resident memory. One iteration: the figures are the point.
+void BM_ListMemoryOfAMillionSolutions(benchmark::State& state) {
+  constexpr int kSolutions = 1000000;
+  Host host;
+  host.batch = Batch(kSolutions);
+  for (auto _ : state) {
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const std::size_t inUse = mallinfo2().uordblks;
+    varizove::frmSolutions window(host);
+    benchmark::DoNotOptimize(window.FillAll(host.batch).ok());
+    const std::size_t held = mallinfo2().uordblks - inUse;
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    state.counters["held_MB"] = static_cast<double>(held) / 1e6;
+    state.counters["held_bytes_per_solution"] = static_cast<double>(held) / kSolutions;
+    state.counters["peak_rise_MB"] = static_cast<double>(after.ru_maxrss - before.ru_maxrss) / 1e3;
+    state.counters["file_bytes_per_solution"] = static_cast<double>(hv::Solution::Create()->GetSizeMax());
+  }
+}
+BENCHMARK(BM_ListMemoryOfAMillionSolutions)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -213,7 +213,8 @@ class Project : public Object,
   // hears of each megabyte written and may stop the write (E_ABORT, the file
   // on disk as it was); `fileBytes` receives the size of the file written,
   // or of one refused as larger than a project may be to open again
-  // (E_OUTOFMEMORY, before anything is written). Saved_ (on the
+  // (E_OUTOFMEMORY, before anything is written). `stopped`, asked after
+  // every megabyte or so of the image, stops its making (E_ABORT). Saved_ (on the
   // project's thread again, once the image is on the disk) leaves the
   // project and its search as Save does.
   struct FileImage {
@@ -222,7 +223,8 @@ class Project : public Object,
     std::vector<std::uint8_t> contents;  // the Contents stream
   };
   using WriteProgress = std::function<bool(std::uint64_t written, std::uint64_t total)>;
-  Result<FileImage> SaveImage_(std::int32_t format, const Text& filename = Text());
+  Result<FileImage> SaveImage_(std::int32_t format, const Text& filename = Text(),
+                              const std::function<bool()>& stopped = {});
   static Status WriteImage_(const FileImage& image, const WriteProgress& progress = {},
                             std::uint64_t* fileBytes = nullptr);
   void Saved_(const FileImage& image);

@@ -187,7 +187,35 @@ Status Project::Save(std::int32_t format, const Text& filename) {
   return Status();
 }
 
-Result<Project::FileImage> Project::SaveImage_(std::int32_t format, const Text& filename) {
+namespace {
+
+// The image written through a stream that asks after every step whether its
+// maker still wants it, and fails (E_ABORT) once it does not: a large search
+// takes seconds to write, and a Cancel must not wait for that.
+class StoppableStream final : public OutStream {
+ public:
+  StoppableStream(MemoryStream& out, const std::function<bool()>& stopped) : out_(out), stopped_(stopped) {}
+  Status Write(const void* buffer, std::size_t n, std::size_t& put) override {
+    if (written_ >= next_) {
+      if (stopped_()) return Code::E_ABORT;
+      next_ = written_ + kStep;
+    }
+    written_ += n;
+    return out_.Write(buffer, n, put);
+  }
+
+ private:
+  static constexpr std::size_t kStep = 1 << 20;
+  MemoryStream& out_;
+  const std::function<bool()>& stopped_;
+  std::size_t written_ = 0;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+Result<Project::FileImage> Project::SaveImage_(std::int32_t format, const Text& filename,
+                                               const std::function<bool()>& stopped) {
   // The host names the file of a failure from this, whatever happens next.
   EngineSetting().LastFileError_(filename).ignore();  // always S_OK
   if (format == hvASCIIProjectFileFormat) return Code::E_NOTIMPL;
@@ -203,7 +231,13 @@ Result<Project::FileImage> Project::SaveImage_(std::int32_t format, const Text& 
   // Writing its stream clears the search's Changed; only a file on the disk
   // may, or a save that fails would leave a changed search counted as saved.
   const bool batchChanged = batch_ && batch_->Changed();
-  const Status written = WriteContents(contents, true);
+  Status written;
+  if (stopped) {
+    StoppableStream watched(contents, stopped);
+    written = WriteContents(watched, true);
+  } else {
+    written = WriteContents(contents, true);
+  }
   if (batchChanged) batch_->Changed(true).ignore();  // a flag: always S_OK
   HV_TRY(written);
   return FileImage{named ? filename : filename_, named, contents.Take()};

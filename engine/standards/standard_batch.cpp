@@ -538,6 +538,12 @@ std::int64_t StandardBatch::CountSolutionsSaved_() const {
   return std::int64_t{solutions_->Count()} + otherSolutions_->Count();
 }
 
+Result<std::uint64_t> StandardBatch::SolutionBytesOfASearch_() const {
+  HV_ASSIGN(const std::int32_t count, CountIterations());
+  ModuleVersionScope scope(kCurrentVersion);
+  return static_cast<std::uint64_t>(count) * Solution::Create()->GetSizeMax();
+}
+
 Status StandardBatch::Save(OutStream& out, bool /*clearDirty*/) {
   HV_TRY(SaveAllButSolutions(out));
   if (Object::Recalculate() && !keepRead_) {
@@ -822,7 +828,9 @@ ScoringInputs StandardBatch::Inputs() const {
   return in;
 }
 
-Status StandardBatch::Calculate() {
+Status StandardBatch::Calculate() { return Calculate({}); }
+
+Status StandardBatch::Calculate(const std::function<bool()>& stopped) {
   // Solutions of lists an earlier version derived are replaced by a search of
   // the lists as they derive now, the first time the search runs; a change
   // of the constraint alone sorts them again, as it does any other solutions.
@@ -851,7 +859,7 @@ Status StandardBatch::Calculate() {
     HV_TRY(FileByConstraint(sequence));
   } else {
     HV_ASSIGN(const auto sequence, StoredForFiling());
-    HV_TRY(FileByConstraint(sequence));
+    HV_TRY(FileByConstraint(sequence, stopped));
   }
   if (full) {
     earlierLists_ = false;
@@ -1134,7 +1142,8 @@ Status StandardBatch::Search(std::int32_t count, hv::Solutions& filed, bool& can
 }
 
 Result<std::vector<StandardBatch::Verdict>> StandardBatch::Judge(
-    const std::vector<std::shared_ptr<Solution>>& sequence) const {
+    const std::vector<std::shared_ptr<Solution>>& sequence, const std::function<bool()>& stopped) const {
+  constexpr std::size_t kBetweenLooks = 4096;
   std::vector<Verdict> verdicts;
   try {
     verdicts.resize(sequence.size());
@@ -1143,6 +1152,7 @@ Result<std::vector<StandardBatch::Verdict>> StandardBatch::Judge(
   }
   // From the last, as the filing takes them (no verdict depends on the order).
   for (std::size_t n = sequence.size(); n-- > 0;) {
+    if (stopped && n % kBetweenLooks == 0 && stopped()) return Code::E_ABORT;
     Solution& solution = *sequence[n];
     const bool own = solution.WithoutTolerance();
     const Result<bool> meets = constraint_->Validate_(&solution);
@@ -1167,8 +1177,9 @@ Result<std::vector<std::shared_ptr<Solution>>> StandardBatch::StoredForFiling() 
 // passing list: the passing list ends with them from the last to the first,
 // the failing one keeps the others in their order. Built here in one pass
 // instead of removing each from the middle of its list.
-Status StandardBatch::FileByConstraint(const std::vector<std::shared_ptr<Solution>>& sequence) {
-  HV_ASSIGN(const std::vector<Verdict> verdicts, Judge(sequence));
+Status StandardBatch::FileByConstraint(const std::vector<std::shared_ptr<Solution>>& sequence,
+                                       const std::function<bool()>& stopped) {
+  HV_ASSIGN(const std::vector<Verdict> verdicts, Judge(sequence, stopped));
   std::vector<std::shared_ptr<Solution>> passing, failing;
   try {
     for (std::size_t n = sequence.size(); n-- > 0;)

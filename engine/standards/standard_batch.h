@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -146,6 +147,11 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   // Searches (or, after a change of the constraint alone, sorts the
   // solutions again). A run that is cancelled or fails changes nothing.
   Status Calculate();
+  // The same, for a host that sorts a large search again on a thread of its
+  // own: `stopped`, asked now and then while the stored solutions are
+  // judged, stops that sorting (E_ABORT, no Terminate), which then changes
+  // nothing. A search itself still stops through its Progress event.
+  Status Calculate(const std::function<bool()>& stopped);
   Status CopyCommonTo_(StandardProject* target);
   Status CopyTo2(std::int32_t solutionIndex, StandardProject* target);
   Status Validate() const;
@@ -169,6 +175,10 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   // How many solutions a save writes now: none while they are stale (their
   // lists changed since the search), else every one held.
   std::int64_t CountSolutionsSaved_() const;
+  // The bytes a save writes for the solutions of a search of the lists as
+  // they stand: one solution a combination, in the layout a save writes.
+  // CountIterations's refusal unchanged.
+  Result<std::uint64_t> SolutionBytesOfASearch_() const;
   Status Load(InStream& in) override;
   // How many solutions the last Load read whose count did not fit the lists
   // (solutions kept by another program, or with other ranges): they are not
@@ -208,13 +218,16 @@ class StandardBatch : public AttachedBatch, public BatchServices {
   };
   // The verdict on each solution of `sequence`; the solutions keep their own
   // flags whatever happens.
-  Result<std::vector<Verdict>> Judge(const std::vector<std::shared_ptr<Solution>>& sequence) const;
+  // `stopped`, when given, is asked now and then and stops it with E_ABORT.
+  Result<std::vector<Verdict>> Judge(const std::vector<std::shared_ptr<Solution>>& sequence,
+                                     const std::function<bool()>& stopped = {}) const;
   // The stored solutions as a changed constraint files them again: the
   // failing ones in their order, then the passing ones from the last.
   Result<std::vector<std::shared_ptr<Solution>>> StoredForFiling() const;
   // Judges `sequence` and puts the solutions, with their verdicts, in place
   // of the stored lists; a failure leaves the stored lists as they were.
-  Status FileByConstraint(const std::vector<std::shared_ptr<Solution>>& sequence);
+  Status FileByConstraint(const std::vector<std::shared_ptr<Solution>>& sequence,
+                          const std::function<bool()>& stopped = {});
   // Everything the stream holds before the solutions.
   Status SaveAllButSolutions(OutStream& out);
   // The flags the stream does not carry, given to `target` through its setters.

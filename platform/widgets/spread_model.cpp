@@ -11,8 +11,6 @@
 namespace hv::widgets {
 namespace {
 
-const SpreadCell kEmptyCell{};
-
 // "0", "0.0", "0.00", ... for 0 to 15 decimals.
 std::string_view DecimalsPattern(int decimals) {
   static const std::array<std::string, 16> patterns = [] {
@@ -78,6 +76,7 @@ void SpreadModel::SetMaxCols(int count) {
   columns_.resize(static_cast<std::size_t>(cols_));
   for (Row& row : rows_) {
     row.cells.resize(static_cast<std::size_t>(cols_));
+    std::erase_if(row.texts, [&](const auto& t) { return t.first > cols_; });
     std::erase_if(row.sortKeys, [&](const auto& k) { return k.first > cols_; });
   }
   ClampSelection();
@@ -113,34 +112,60 @@ hv::Status SpreadModel::DeleteRow(int row) {
 
 bool SpreadModel::ValidCell(int col, int row) const { return col >= 1 && col <= cols_ && row >= 0 && row <= MaxRows(); }
 
-SpreadCell* SpreadModel::MutableCell(int col, int row) {
-  return ValidCell(col, row) ? &rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col - 1)] : nullptr;
+SpreadCell SpreadModel::CellOf(const Row& row, int col, const std::vector<SpreadLooks>& looks) {
+  const StoredCell& stored = row.cells[static_cast<std::size_t>(col - 1)];
+  SpreadCell cell;
+  static_cast<SpreadLooks&>(cell) = looks[stored.looks];
+  if (stored.holds == Holds::Number) cell.value = stored.number;
+  if (stored.holds == Holds::Text)
+    for (const auto& [c, text] : row.texts)
+      if (c == col) cell.value = text;
+  return cell;
 }
 
-const SpreadCell& SpreadModel::Cell(int col, int row) const {
-  return ValidCell(col, row) ? rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(col - 1)] : kEmptyCell;
+void SpreadModel::Put(Row& row, int col, SpreadValue value) {
+  StoredCell& stored = row.cells[static_cast<std::size_t>(col - 1)];
+  if (stored.holds == Holds::Text) std::erase_if(row.texts, [&](const auto& t) { return t.first == col; });
+  stored.holds = Holds::Nothing;
+  if (const double* number = std::get_if<double>(&value)) {
+    stored.holds = Holds::Number;
+    stored.number = *number;
+  } else if (QString* text = std::get_if<QString>(&value)) {
+    stored.holds = Holds::Text;
+    row.texts.emplace_back(col, std::move(*text));
+  }
 }
+
+quint32 SpreadModel::LooksIndex(const SpreadLooks& looks) {
+  const auto found = std::find(looks_.begin(), looks_.end(), looks);
+  if (found != looks_.end()) return static_cast<quint32>(found - looks_.begin());
+  looks_.push_back(looks);
+  return static_cast<quint32>(looks_.size() - 1);
+}
+
+SpreadCell SpreadModel::Cell(int col, int row) const {
+  return ValidCell(col, row) ? CellOf(rows_[static_cast<std::size_t>(row)], col, looks_) : SpreadCell{};
+}
+
+SpreadValue SpreadModel::Value(int col, int row) const { return Cell(col, row).value; }
 
 hv::Status SpreadModel::SetNumber(int col, int row, double value) {
-  SpreadCell* cell = MutableCell(col, row);
-  if (!cell) return kBadIndex;
-  cell->value = value;
+  if (!ValidCell(col, row)) return kBadIndex;
+  Put(rows_[static_cast<std::size_t>(row)], col, value);
   NotifyCells({col, row, col, row});
   return {};
 }
 
 hv::Status SpreadModel::SetText(int col, int row, const QString& text) {
-  SpreadCell* cell = MutableCell(col, row);
-  if (!cell) return kBadIndex;
-  cell->value = text;
+  if (!ValidCell(col, row)) return kBadIndex;
+  Put(rows_[static_cast<std::size_t>(row)], col, text);
   NotifyCells({col, row, col, row});
   return {};
 }
 
 hv::Status SpreadModel::Clear(int col, int row) {
-  SpreadCell* cell = MutableCell(col, row);
-  if (!cell) return kBadIndex;
-  cell->value = std::monostate{};
+  if (!ValidCell(col, row)) return kBadIndex;
+  Put(rows_[static_cast<std::size_t>(row)], col, std::monostate{});
   NotifyCells({col, row, col, row});
   return {};
 }
@@ -192,41 +217,52 @@ template <class F>
 hv::Status SpreadModel::ForBlock(const SpreadBlock& block, F&& change) {
   if (!ValidBlock(block)) return kBadIndex;
   const SpreadBlock b = Bounds(block);
+  // A change gives each of the looks it meets one new looks: found once.
+  std::vector<std::optional<quint32>> changed(looks_.size());
   for (int r = b.row1; r <= b.row2; ++r)
-    for (int c = b.col1; c <= b.col2; ++c) change(rows_[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(c - 1)]);
+    for (int c = b.col1; c <= b.col2; ++c) {
+      quint32& index = rows_[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(c - 1)].looks;
+      std::optional<quint32>& to = changed[index];
+      if (!to) {
+        SpreadLooks looks = looks_[index];
+        change(looks);
+        to = LooksIndex(looks);
+      }
+      index = *to;
+    }
   if (b.col1 <= b.col2 && b.row1 <= b.row2) NotifyCells(b);
   return {};
 }
 
 hv::Status SpreadModel::SetKind(const SpreadBlock& block, CellKind kind, int decimals) {
   const auto d = static_cast<qint8>(std::clamp(decimals, 0, 15));
-  return ForBlock(block, [&](SpreadCell& c) {
+  return ForBlock(block, [&](SpreadLooks& c) {
     c.kind = kind;
     c.decimals = d;
   });
 }
 
 hv::Status SpreadModel::SetAlignment(const SpreadBlock& block, HAlign h, VAlign v) {
-  return ForBlock(block, [&](SpreadCell& c) {
+  return ForBlock(block, [&](SpreadLooks& c) {
     c.hAlign = h;
     c.vAlign = v;
   });
 }
 
 hv::Status SpreadModel::SetBackColour(const SpreadBlock& block, quint32 colour) {
-  return ForBlock(block, [&](SpreadCell& c) { c.back = colour & 0xFFFFFFu; });
+  return ForBlock(block, [&](SpreadLooks& c) { c.back = colour & 0xFFFFFFu; });
 }
 
 hv::Status SpreadModel::SetForeColour(const SpreadBlock& block, quint32 colour) {
-  return ForBlock(block, [&](SpreadCell& c) { c.fore = colour & 0xFFFFFFu; });
+  return ForBlock(block, [&](SpreadLooks& c) { c.fore = colour & 0xFFFFFFu; });
 }
 
 hv::Status SpreadModel::SetBorders(const SpreadBlock& block, quint8 sides) {
-  return ForBlock(block, [&](SpreadCell& c) { c.borders |= static_cast<quint8>(sides & border::All); });
+  return ForBlock(block, [&](SpreadLooks& c) { c.borders |= static_cast<quint8>(sides & border::All); });
 }
 
 hv::Status SpreadModel::SetLocked(const SpreadBlock& block, bool locked) {
-  return ForBlock(block, [&](SpreadCell& c) { c.locked = locked; });
+  return ForBlock(block, [&](SpreadLooks& c) { c.locked = locked; });
 }
 
 // ---- columns and rows ---------------------------------------------------------------
@@ -268,7 +304,7 @@ double SpreadModel::WidestTextWidth(int col, const Measure& measure) const {
   if (col < 1 || col > cols_) return 0.0;
   double widest = 0.0;
   for (const Row& row : rows_) {
-    const QString text = TextOf(row.cells[static_cast<std::size_t>(col - 1)], separators_);
+    const QString text = TextOf(CellOf(row, col, looks_), separators_);
     if (!text.isEmpty()) widest = std::max(widest, measure(text));
   }
   return widest;
@@ -341,6 +377,7 @@ hv::Status SpreadModel::Reorder(const std::vector<int>& order) {
 void SpreadModel::ExchangeTable(SpreadModel& other) {
   std::swap(cols_, other.cols_);
   std::swap(rows_, other.rows_);
+  std::swap(looks_, other.looks_);
   std::swap(columns_, other.columns_);
   ClampSelection();
   other.ClampSelection();

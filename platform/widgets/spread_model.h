@@ -70,8 +70,8 @@ using SpreadValue = std::variant<std::monostate, double, QString>;
 // What sorting compares in place of a cell's value, when the host gives one.
 using SortKey = std::variant<double, QString>;
 
-struct SpreadCell {
-  SpreadValue value;
+// How a cell shows what it holds; a table's cells share a handful of these.
+struct SpreadLooks {
   CellKind kind = CellKind::Float;
   qint8 decimals = 2;
   HAlign hAlign = HAlign::General;
@@ -82,6 +82,11 @@ struct SpreadCell {
   quint32 back = kNoColour;
   quint32 fore = kNoColour;
   static constexpr quint32 kNoColour = 0xFFFFFFFFu;
+  friend bool operator==(const SpreadLooks&, const SpreadLooks&) = default;
+};
+
+struct SpreadCell : SpreadLooks {
+  SpreadValue value;
 };
 
 // Whether a drag is entering the grid, moving over it or leaving it.
@@ -163,9 +168,10 @@ class SpreadModel {
   // The sort key of a cell; none compares the value again.
   [[nodiscard]] hv::Status SetSortKey(int col, int row, std::optional<SortKey> key);
 
-  // A cell; an empty cell outside the table.
-  const SpreadCell& Cell(int col, int row) const;
-  const SpreadValue& Value(int col, int row) const { return Cell(col, row).value; }
+  // A cell; an empty cell outside the table. Made from the compact form the
+  // table keeps, so it is a copy.
+  SpreadCell Cell(int col, int row) const;
+  SpreadValue Value(int col, int row) const;
   std::optional<SortKey> SortKeyOf(int col, int row) const;
   // The text the cell shows: numbers through the suite's number display.
   QString Text(int col, int row) const;
@@ -272,11 +278,24 @@ class SpreadModel {
   void UserMoveActiveTo(int col, int row);
 
  private:
+  // A list of a million rows is held in a small multiple of what its
+  // values take: a cell keeps its number and an index into the model's
+  // looks (cells share a handful of them), a row the few texts it holds.
+  enum class Holds : quint8 { Nothing, Number, Text };
+  struct StoredCell {
+    double number = 0.0;
+    quint32 looks = 0;  // index in looks_
+    Holds holds = Holds::Nothing;
+  };
   struct Row {
-    std::vector<SpreadCell> cells;  // index col - 1
+    std::vector<StoredCell> cells;  // index col - 1
+    std::vector<std::pair<int, QString>> texts;  // of the cells that hold one
     std::vector<std::pair<int, SortKey>> sortKeys;
     bool hidden = false;
   };
+  static SpreadCell CellOf(const Row& row, int col, const std::vector<SpreadLooks>& looks);
+  static void Put(Row& row, int col, SpreadValue value);
+  quint32 LooksIndex(const SpreadLooks& looks);
   struct Column {
     double width = kDefaultWidth;
     bool hidden = false;
@@ -287,7 +306,6 @@ class SpreadModel {
   // The block with its markers replaced by real bounds: all columns are 1 to
   // MaxCols, all rows 1 to MaxRows (the heading row only when named).
   SpreadBlock Bounds(const SpreadBlock& block) const;
-  SpreadCell* MutableCell(int col, int row);
   template <class F>
   hv::Status ForBlock(const SpreadBlock& block, F&& change);
   void ClampSelection();
@@ -303,6 +321,7 @@ class SpreadModel {
   SpreadListener* listener_ = nullptr;
   int cols_ = 0;
   std::vector<Row> rows_;  // rows_[0] is the heading row
+  std::vector<SpreadLooks> looks_{SpreadLooks{}};  // looks_[0]: a new cell's
   std::vector<Column> columns_;
   std::vector<SpreadBlock> blocks_;
   int activeCol_ = 1;

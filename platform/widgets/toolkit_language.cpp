@@ -22,6 +22,11 @@ QString ToolkitLanguage(const QString& code) {
   return {};
 }
 
+QLocale LanguageLocale(const QString& code) {
+  const QString language = ToolkitLanguage(code);
+  return language.isEmpty() ? QLocale(QLocale::English, QLocale::UnitedKingdom) : QLocale(language);
+}
+
 bool InstallToolkitLanguage(const QString& code) {
   static std::unique_ptr<QTranslator> installed;
   if (installed) {

@@ -4,6 +4,7 @@
 // not the system's locale.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 namespace hv::widgets {
@@ -12,6 +13,11 @@ namespace hv::widgets {
 // "DE", "HU", "IT", "SP", "PT", in any case); empty for English, which the
 // toolkit speaks without a translation, and for a code it does not know.
 QString ToolkitLanguage(const QString& code);
+
+// The locale whose numbers a person reading the language of `code` expects
+// (its grouping and decimal marks), apart from the process's locale: the
+// program chooses its language itself. English for a code it does not know.
+QLocale LanguageLocale(const QString& code);
 
 // Installs the toolkit's translation for `code` in place of the one
 // installed before (none for English). False when it has none: its texts

@@ -6,7 +6,10 @@
 // scripts/tsan.sh, which finds any access the hand-over leaves unordered.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -158,3 +161,78 @@ TEST_F(SearchJobs, ASaveAndAFilingOnJobsLeaveWhatTheStartingThreadReads) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs `work` on a job and presses its Cancel at the work's second look
+// whether it is still wanted: that look waits for the stop, so the stop lies
+// between the looks the test counts, whatever the machine's speed.
+struct StoppedRun {
+  hv::Status status = hv::Code::E_UNEXPECTED;
+  int looks = 0;  // every look, the one that saw the stop included
+};
+StoppedRun StopAtSecondLook(const std::function<hv::Status(const std::function<bool()>&)>& work) {
+  StoppedRun run;
+  std::atomic<bool> secondLook{false};
+  hv::jobs::Job job([&](hv::jobs::JobContext& context) {
+    run.status = work([&] {
+      if (++run.looks == 2) {
+        secondLook = true;
+        while (!context.StopRequested()) std::this_thread::yield();
+      }
+      return context.StopRequested();
+    });
+    return run.status != hv::Code::E_ABORT;
+  });
+  while (!secondLook && !job.Ended()) std::this_thread::yield();
+  job.Stop();
+  job.Wait();
+  return run;
+}
+
+}  // namespace
+
+// The Cancel of a save's image and of a filing is honoured at the first look
+// after it: no work is done towards a next look (the image is a few
+// megabytes, looked at every megabyte; the filing of 30,000 solutions looks
+// every 4,096), and what the starting thread reads afterwards is as before.
+TEST_F(SearchJobs, ASaveImageAndAFilingStopAtTheirFirstLookAfterTheCancel) {
+  struct Case {
+    const char* name;
+    bool filing;
+  };
+  for (const Case& c : {Case{"image", false}, Case{"filing", true}}) {
+    SCOPED_TRACE(c.name);
+    const auto project = SearchProject();
+    const auto batch = BatchOf(*project);
+    ASSERT_TRUE(batch->Constraint()->LAve(hv::Variant(1.0f)).ok());
+    ASSERT_TRUE(batch->Revalidate());
+    const auto work = [&](const std::function<bool()>& stopped) -> hv::Status {
+      if (c.filing) return batch->Calculate(stopped);
+      return project->SaveImage_(hv::hvCompoundProjectFileFormat, File(), stopped).status();
+    };
+    // A run that nobody stops looks several times: the control.
+    int looksOfAWholeRun = 0;
+    {
+      const auto twin = SearchProject();
+      const auto twinBatch = BatchOf(*twin);
+      ASSERT_TRUE(twinBatch->Constraint()->LAve(hv::Variant(1.0f)).ok());
+      const auto counted = [&] { return ++looksOfAWholeRun, false; };
+      const hv::Status whole = c.filing ? twinBatch->Calculate(counted)
+                                        : twin->SaveImage_(hv::hvCompoundProjectFileFormat, File(), counted).status();
+      ASSERT_TRUE(whole.ok());
+    }
+    ASSERT_GE(looksOfAWholeRun, 4);
+
+    const StoppedRun run = StopAtSecondLook(work);
+    EXPECT_EQ(run.status, hv::Code::E_ABORT);
+    EXPECT_EQ(run.looks, 2);
+    // As it was: the lists unfiled, the flags set, no file.
+    EXPECT_TRUE(batch->Revalidate());
+    EXPECT_TRUE(batch->Changed());
+    EXPECT_EQ((*batch->Solutions())->Count(), kCount / 3);
+    EXPECT_EQ(batch->Solutions_()->Count(), kCount - kCount / 3);
+    EXPECT_EQ((*batch->Solutions())->Item(1).value()->LAve(), LAveOf(3));
+    EXPECT_FALSE(std::filesystem::exists(folder_.Path() / "search.lpf"));
+  }
+}

@@ -27,7 +27,7 @@ const char* const kUserInterfaceBlocks =
     "4200-4221, 6100-6122, 6524, 6527-6528, 6548, 6586-6588, 6663, 6666, 6668, 6698-6701, "
     "6826-6827, 6838-6851, 6864-6870, 6872, 6875-6876, 6879-6880, 6882, 6885-6898, "
     "8001-8009, 9001-9006, 9100-9104, 9150-9160, 9400-9437, 9500-9508, 9510-9511, 9520, "
-    "9540-9543, 9550-9566, 9580-9583, 9600-9614, 9620, 9640-9642, 9660-9666, 9680-9689, 9720-9722, 9800-9801, 9840-9846, 9860-9862, 9870, 9880-9881, 9900-9913";
+    "9540-9543, 9550-9566, 9580-9583, 9600-9614, 9620, 9640-9642, 9660-9666, 9680-9689, 9720-9722, 9800-9801, 9840-9846, 9860-9862, 9870, 9880-9882, 9900-9913";
 const char* const kCatalogueFrBlocks =
     "101-110, 201-205, 301-310, 401-438, 501, 601-608, 701-713, 801-817, 1001-1004, "
     "1101-1103, 1201-1202, 1301-1308, 1401-1489, 9350-9366, 9370-9416, 9420-9444, 9460-9468, 9480-9486";
@@ -47,13 +47,13 @@ struct LibraryCase {
 };
 
 const LibraryCase kLibraries[] = {
-    {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1504, "NOT FOUND"},
-    {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1504, "PAS TROUVE"},
-    {"ZuririraRevaDE", "ZuririraRevaDE.Language", kUserInterfaceBlocks, 1505, "NOT FOUND", "", "4041"},
-    {"ZuririraRevaIT", "ZuririraRevaIT.Language", kUserInterfaceBlocks, 1504, "NOT FOUND"},
-    {"ZuririraRevaSP", "ZuririraRevaSP.Language", kUserInterfaceBlocks, 1504, "NOT FOUND"},
-    {"ZuririraRevaPT", "ZuririraRevaPT.Language", kUserInterfaceBlocks, 1504, "NOT FOUND"},
-    {"ZuririraRevaHU", "ZuririraRevaHU.Language", kUserInterfaceBlocks, 1504, "NOT FOUND"},
+    {"ZuririraRevaUK", "ZuririraRevaUK.Language", kUserInterfaceBlocks, 1505, "NOT FOUND"},
+    {"ZuririraRevaFr", "ZuririraRevaFr.Language", kUserInterfaceBlocks, 1505, "PAS TROUVE"},
+    {"ZuririraRevaDE", "ZuririraRevaDE.Language", kUserInterfaceBlocks, 1506, "NOT FOUND", "", "4041"},
+    {"ZuririraRevaIT", "ZuririraRevaIT.Language", kUserInterfaceBlocks, 1505, "NOT FOUND"},
+    {"ZuririraRevaSP", "ZuririraRevaSP.Language", kUserInterfaceBlocks, 1505, "NOT FOUND"},
+    {"ZuririraRevaPT", "ZuririraRevaPT.Language", kUserInterfaceBlocks, 1505, "NOT FOUND"},
+    {"ZuririraRevaHU", "ZuririraRevaHU.Language", kUserInterfaceBlocks, 1505, "NOT FOUND"},
     {"ReportTextUK", "ReportTextUK.Language", "51-346", 296, "NOT FOUND"},
     {"ReportTextFR", "ReportTextFR.Language", "51-346", 296, "PAS TROUVE"},
     {"ReportTextDE", "ReportTextDE.Language", "51-346", 296, "NOT FOUND"},

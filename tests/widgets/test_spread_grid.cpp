@@ -11,6 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -292,6 +295,124 @@ TEST(SpreadModel, ATableMadeApartIsExchangedWhole) {
   EXPECT_EQ(grid.ActiveCol(), 2);
   EXPECT_EQ(grid.ActiveRow(), 5);
   EXPECT_EQ(made.MaxRows(), 120);
+}
+
+// The grid keeps its cells compactly (looks shared between cells, texts
+// beside their row); a plain table of whole cells, changed by the same
+// calls, is the reference. A sweep of mixed calls on blocks, rows, columns
+// and single cells, values of every kind written over each other, columns
+// dropped and added again, and a table exchanged with another: after each
+// call every cell reads back as the reference holds it.
+TEST(SpreadModel, CellsReadBackAsAPlainTableOfTheSameCallsHoldsThem) {
+  constexpr int kCols = 4, kRows = 6;
+  std::vector<std::vector<SpreadCell>> plain(kRows + 1, std::vector<SpreadCell>(kCols));
+  SpreadModel grid;
+  grid.SetMaxCols(kCols);
+  grid.SetMaxRows(kRows);
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+  };
+  const auto onBlock = [&](int c1, int r1, int c2, int r2, const std::function<void(SpreadCell&)>& change) {
+    for (int r = std::min(r1, r2); r <= std::max(r1, r2); ++r)
+      for (int c = std::min(c1, c2); c <= std::max(c1, c2); ++c) change(plain[r][c - 1]);
+  };
+  for (int step = 0; step < 600; ++step) {
+    SCOPED_TRACE(step);
+    const int c1 = 1 + next(kCols), c2 = 1 + next(kCols), r1 = next(kRows + 1), r2 = next(kRows + 1);
+    const SpreadBlock block{c1, r1, c2, r2};
+    switch (next(9)) {
+      case 0: {
+        const double value = next(1000) / 8.0;
+        ASSERT_TRUE(grid.SetNumber(c1, r1, value).ok());
+        plain[r1][c1 - 1].value = value;
+        break;
+      }
+      case 1: {
+        const QString text = QStringLiteral("t%1").arg(next(50));
+        ASSERT_TRUE(grid.SetText(c1, r1, text).ok());
+        plain[r1][c1 - 1].value = text;
+        break;
+      }
+      case 2:
+        ASSERT_TRUE(grid.Clear(c1, r1).ok());
+        plain[r1][c1 - 1].value = std::monostate{};
+        break;
+      case 3: {
+        const auto kind = static_cast<CellKind>(next(3));
+        const int decimals = next(5);
+        ASSERT_TRUE(grid.SetKind(block, kind, decimals).ok());
+        onBlock(c1, r1, c2, r2, [&](SpreadCell& c) {
+          c.kind = kind;
+          c.decimals = static_cast<qint8>(decimals);
+        });
+        break;
+      }
+      case 4: {
+        const quint32 colour = Rgb(next(3) * 100, 0, 0);
+        ASSERT_TRUE(grid.SetForeColour({kAllCells, r1, kAllCells, r1}, colour).ok());
+        onBlock(1, r1, kCols, r1, [&](SpreadCell& c) { c.fore = colour; });
+        break;
+      }
+      case 5: {
+        const quint32 colour = Rgb(0, next(3) * 100, 0);
+        ASSERT_TRUE(grid.SetBackColour(block, colour).ok());
+        onBlock(c1, r1, c2, r2, [&](SpreadCell& c) { c.back = colour; });
+        break;
+      }
+      case 6: {
+        const auto sides = static_cast<quint8>(1 << next(4));
+        const bool locked = next(2) == 1;
+        ASSERT_TRUE(grid.SetBorders(block, sides).ok());
+        ASSERT_TRUE(grid.SetLocked({c1, kAllCells, c1, kAllCells}, locked).ok());
+        onBlock(c1, r1, c2, r2, [&](SpreadCell& c) { c.borders |= sides; });
+        onBlock(c1, 1, c1, kRows, [&](SpreadCell& c) { c.locked = locked; });
+        break;
+      }
+      case 7: {
+        const auto h = static_cast<HAlign>(next(4));
+        const auto v = static_cast<VAlign>(next(3));
+        ASSERT_TRUE(grid.SetAlignment(block, h, v).ok());
+        onBlock(c1, r1, c2, r2, [&](SpreadCell& c) {
+          c.hAlign = h;
+          c.vAlign = v;
+        });
+        break;
+      }
+      default: {
+        // The last column dropped and added again empty; or the table
+        // exchanged with another and taken back.
+        if (next(2) == 0) {
+          grid.SetMaxCols(kCols - 1);
+          grid.SetMaxCols(kCols);
+          for (auto& row : plain) row[kCols - 1] = SpreadCell{};
+        } else {
+          SpreadModel other;
+          other.SetMaxCols(1);
+          other.SetMaxRows(1);
+          ASSERT_TRUE(other.SetBackColour({1, 1, 1, 1}, Rgb(9, 9, 9)).ok());
+          grid.ExchangeTable(other);
+          EXPECT_EQ(grid.Cell(1, 1).back, Rgb(9, 9, 9));
+          grid.ExchangeTable(other);
+        }
+      }
+    }
+    for (int r = 0; r <= kRows; ++r)
+      for (int c = 1; c <= kCols; ++c) {
+        const SpreadCell got = grid.Cell(c, r);
+        const SpreadCell& want = plain[r][c - 1];
+        ASSERT_EQ(got.value, want.value) << c << "," << r;
+        ASSERT_EQ(got.kind, want.kind) << c << "," << r;
+        ASSERT_EQ(got.decimals, want.decimals) << c << "," << r;
+        ASSERT_EQ(got.hAlign, want.hAlign) << c << "," << r;
+        ASSERT_EQ(got.vAlign, want.vAlign) << c << "," << r;
+        ASSERT_EQ(got.borders, want.borders) << c << "," << r;
+        ASSERT_EQ(got.locked, want.locked) << c << "," << r;
+        ASSERT_EQ(got.back, want.back) << c << "," << r;
+        ASSERT_EQ(got.fore, want.fore) << c << "," << r;
+      }
+  }
 }
 
 std::vector<QString> Column(const SpreadModel& m, int col) {

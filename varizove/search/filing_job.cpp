@@ -32,9 +32,9 @@ hv::Status FileOnJob(hv::StandardBatch& batch) {
   const hv::widgets::JobOutcome outcome =
       hv::widgets::RunJobWithWindow(texts, count, [&](hv::jobs::JobContext& context) {
         filed = hv::Status(hv::Code::E_OUTOFMEMORY);  // until the filing says otherwise
-        filed = batch.Calculate();
+        filed = batch.Calculate([&context] { return context.StopRequested(); });
         context.Report(count, count);
-        return true;
+        return *filed != hv::Code::E_ABORT;
       });
   if (!filed && outcome.state == hv::jobs::JobState::Failed) filed = batch.Calculate();
   return filed.value_or(hv::Status(hv::Code::E_UNEXPECTED));

@@ -15,8 +15,8 @@ namespace varizove {
 // engine object, shows the job window once the filing lasts; where no
 // thread can be had, runs it here. Only for a batch whose Recalculate is
 // clear: a filing raises no progress event to the window's answers. The
-// filing is not stopped half-way (the list then follows what the file
-// holds): the window's Cancel waits for its end.
+// window's Cancel stops the filing within moments and leaves the search's
+// lists and flags as they were (E_ABORT): its next run files them.
 [[nodiscard]] hv::Status FileOnJob(hv::StandardBatch& batch);
 
 }  // namespace varizove

@@ -3,11 +3,11 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QLocale>
 
 #include <functional>
 #include <optional>
 
+#include "base/ordinary_file.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
 #include "platform/widgets/presenter.h"
@@ -134,14 +134,40 @@ void SearchCancelled(SearchAssistantHost& host, const std::shared_ptr<hv::Standa
 constexpr std::int32_t kSaveDropsSolutions = 9880;
 constexpr std::int32_t kSearchReplacesSolutions = 9881;
 
-// Whether the user lets `count` stored solutions go: the question `text`
-// with `buttons`, whose first answer lets them go; Enter keeps them.
-hv::widgets::MessageAnswer AskDropping(std::int64_t count, std::int32_t text, hv::widgets::MessageButtons buttons) {
+// Whether the user lets the stored solutions of `batch` go: the question
+// `text` with `buttons`, whose first answer lets them go; Enter keeps them.
+// It names the solutions the list and the pane show (those that meet the
+// constraint), not every combination the file keeps for a later filing; a
+// search whose list shows none names those it stores.
+hv::widgets::MessageAnswer AskDropping(const hv::StandardBatch& batch, std::int32_t text,
+                                       hv::widgets::MessageButtons buttons) {
   const auto keep = buttons == hv::widgets::MessageButtons::YesNoCancel ? hv::widgets::MessageAnswer::Cancel
                                                                          : hv::widgets::MessageAnswer::No;
-  return hv::widgets::ShowMessage(mdlGlobal::UIText(text).arg(QLocale().toString(static_cast<qlonglong>(count))),
+  const auto listed = batch.Solutions();
+  const std::int64_t shown = listed ? (*listed)->Count() : 0;
+  const std::int64_t count = shown > 0 ? shown : batch.CountSolutionsSaved_();
+  return hv::widgets::ShowMessage(mdlGlobal::UIText(text).arg(mdlGlobal::UICount(count)),
                                   mdlGlobal::UIText(6587, QStringLiteral("Warning")), buttons,
                                   hv::widgets::MessageIcon::Warning, keep);
+}
+
+// A search whose solutions alone would make the project larger than one that
+// opens again can run, but never be kept: the user hears so before it runs
+// and chooses to go on (Yes) or to narrow the ranges (No, and Enter).
+constexpr std::int32_t kSearchPastTheBound = 9882;
+
+bool GoesOnPastTheBound(const hv::StandardBatch& entries) {
+  const hv::Result<std::uint64_t> bytes = entries.SolutionBytesOfASearch_();
+  const std::uint64_t bound = hv::MaxProjectBytes();
+  if (!bytes || *bytes <= bound) return true;
+  const std::int64_t combinations = entries.CountIterations().value_or(0);
+  const auto megabytes = [](std::uint64_t b) { return static_cast<std::int64_t>((b + hv::kMiB - 1) / hv::kMiB); };
+  const QString text = mdlGlobal::UIText(kSearchPastTheBound)
+                           .arg(mdlGlobal::UICount(combinations), mdlGlobal::UICount(megabytes(*bytes)),
+                                mdlGlobal::UICount(static_cast<std::int64_t>(bound / hv::kMiB)));
+  return hv::widgets::ShowMessage(text, mdlGlobal::UIText(6587, QStringLiteral("Warning")),
+                                  hv::widgets::MessageButtons::YesNo, hv::widgets::MessageIcon::Warning,
+                                  hv::widgets::MessageAnswer::No) == hv::widgets::MessageAnswer::Yes;
 }
 
 // How many of the solutions a save of the search writes now a save with
@@ -159,10 +185,12 @@ std::int64_t SolutionsDropped(hv::StandardBatch& batch, hv::StandardBatch& entri
 // and the search stays as saved.
 void ShowSaved(SearchAssistantHost& host, const std::shared_ptr<hv::StandardBatch>& batch) {
   if (batch->Revalidate() && !batch->Recalculate()) {
-    if (const hv::Status filed = FileOnJob(*batch); filed.failed())
-      ShowMessage(mdlGlobal::EngineErrorText(filed), mdlGlobal::kError);
-    else
+    // A filing the user stopped leaves the lists as they were; nothing failed.
+    const hv::Status filed = FileOnJob(*batch);
+    if (filed.ok())
       batch->ResetChanged(false);
+    else if (filed != hv::Code::E_ABORT)
+      ShowMessage(mdlGlobal::EngineErrorText(filed), mdlGlobal::kError);
   }
   if (const hv::Status shown = ShowOutcome(host, batch); shown.failed())
     ShowMessage(mdlGlobal::EngineErrorText(shown), mdlGlobal::kError);
@@ -192,7 +220,7 @@ bool SaveWithHeldEntries(SearchAssistantHost& host, const std::function<bool()>&
   if (!batch || !entries) return save();
   bool take = true;
   if (const std::int64_t dropped = SolutionsDropped(*batch, *entries); dropped > 0) {
-    switch (AskDropping(dropped, kSaveDropsSolutions, hv::widgets::MessageButtons::YesNoCancel)) {
+    switch (AskDropping(*batch, kSaveDropsSolutions, hv::widgets::MessageButtons::YesNoCancel)) {
       case hv::widgets::MessageAnswer::Yes: break;
       case hv::widgets::MessageAnswer::No: take = false; break;
       default: return false;
@@ -228,11 +256,11 @@ void RunSearch(SearchAssistantHost& host, SearchAssistantView& view) {
   if (!batch) return;
   const std::shared_ptr<hv::StandardBatch> draft = view.WriteBatch(*batch);
   if (!draft) return;
+  if (draft->Recalculate() && !GoesOnPastTheBound(*draft)) return;
   // A search of changed lists replaces the solutions stored once it
   // completes: the user says so first, or keeps the search as it was.
-  if (const std::int64_t stored = batch->CountSolutionsSaved_();
-      stored > 0 && draft->Recalculate() &&
-      AskDropping(stored, kSearchReplacesSolutions, hv::widgets::MessageButtons::YesNo) !=
+  if (batch->CountSolutionsSaved_() > 0 && draft->Recalculate() &&
+      AskDropping(*batch, kSearchReplacesSolutions, hv::widgets::MessageButtons::YesNo) !=
           hv::widgets::MessageAnswer::Yes)
     return;
   Hourglass hourglass;

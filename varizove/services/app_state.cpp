@@ -22,6 +22,7 @@ struct ModuleState {
   bool startingUp = false;
   std::optional<TextObject> ui, report, branding;
   fs::path uiFolder;  // where the interface's library was found, and its siblings
+  QString uiCode;  // the code the interface's object was created for
   std::function<void(std::int32_t)> uiRequests;
 };
 
@@ -116,6 +117,10 @@ QString UIText(std::int32_t id, const QString& designText) {
   return designText;
 }
 
+QString UICount(std::int64_t count) {
+  return hv::widgets::LanguageLocale(State().uiCode).toString(static_cast<qlonglong>(count));
+}
+
 void ObserveUITextRequests(std::function<void(std::int32_t id)> observer) {
   State().uiRequests = std::move(observer);
 }
@@ -123,6 +128,7 @@ void ObserveUITextRequests(std::function<void(std::int32_t id)> observer) {
 hv::Status CreateUILanguage(const QString& code, const fs::path& folder) {
   hv::Status created = Create(State().ui, folder, Family::UserInterface, code);
   State().uiFolder = FolderOr(folder);
+  State().uiCode = created.ok() ? code : QString();
   // The toolkit's own buttons and menus speak the interface's language; a
   // language the toolkit has no translation for leaves them English.
   if (created.ok()) (void)hv::widgets::InstallToolkitLanguage(code);
@@ -138,6 +144,7 @@ hv::Status CreateBrandingCompany(const QString& name, const fs::path& folder) {
 
 void ReleaseTextObjects() {
   State().ui.reset();
+  State().uiCode.clear();
   GiveLayersTheirTexts();
   State().report.reset();
   State().branding.reset();

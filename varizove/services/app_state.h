@@ -35,6 +35,10 @@ QString UIText(std::int32_t id, const QString& designText);
 // interface spoke another language is recognised by it.
 QStringList UITextInEveryLanguage(std::int32_t id);
 
+// A count (of solutions, of combinations) as the user reads it: grouped as
+// the interface's language groups it, whatever the process's locale.
+QString UICount(std::int64_t count);
+
 // Each creates the object of one library of `folder` (the program folder when
 // none is given), replacing the one held; on failure the object held is
 // released. The user-interface library of `code` ("UK"), the report library

@@ -2,6 +2,8 @@
 #include "varizove/solutions/frm_solutions_model.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "engine/core/setting.h"
 #include "engine/photometry/fixture.h"
@@ -326,6 +328,8 @@ hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionC
     HV_TRY(grid.SetKind({c.number, kAllCells, c.number, kAllCells}, format.kind, format.decimals));
   }
   const auto fixtures = batch.Fixtures();
+  // A luminaire's texts are one copy shared by all its rows, not one a row.
+  std::map<std::pair<std::int32_t, std::size_t>, QString> fixtureTexts;
   constexpr std::int32_t kRowsBetweenLooks = 4096;
   for (std::int32_t r = 1; r <= count; ++r) {
     if (going && r % kRowsBetweenLooks == 0 && !going(r, count)) return hv::Code::E_ABORT;
@@ -337,6 +341,11 @@ hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionC
     HV_TRY(grid.SetForeColour(row, s->WithoutTolerance() ? kExactColour : kToleranceColour));
     for (std::size_t i = 0; i < columns.size(); ++i) {
       const SolutionColumn& c = columns[i];
+      const bool ofFixture = c.quantity == Quantity::Matrix || c.quantity == Quantity::Description;
+      if (const auto shared = fixtureTexts.find({which, i}); ofFixture && shared != fixtureTexts.end()) {
+        HV_TRY(grid.SetText(c.number, r, shared->second));
+        continue;
+      }
       HV_ASSIGN(const SolutionCell cell, CellOf(c, *s, *fixture, r - 1));
       if (const double* number = std::get_if<double>(&cell.value)) {
         HV_TRY(grid.SetNumber(c.number, r, *number));
@@ -345,6 +354,7 @@ hv::Status WriteRows(hv::widgets::SpreadModel& grid, const std::vector<SolutionC
           HV_TRY(grid.SetBackColour({c.number, r, c.number, r}, kRoundedColour));
       } else if (const QString* text = std::get_if<QString>(&cell.value)) {
         HV_TRY(grid.SetText(c.number, r, *text));
+        if (ofFixture) fixtureTexts.emplace(std::pair{which, i}, *text);
       }
     }
   }
@@ -378,7 +388,8 @@ QString SolutionsCaption(const DisplayedRows& rows, const mdlGlobal::TextByNumbe
 std::int32_t RetrieveIndex(const hv::widgets::SpreadModel& grid, std::int32_t row) {
   const int col = grid.MaxCols() - 1;
   if (col < 1 || row < 1 || row > grid.MaxRows()) return 0;
-  const double* number = std::get_if<double>(&grid.Value(col, row));
+  const hv::widgets::SpreadValue value = grid.Value(col, row);
+  const double* number = std::get_if<double>(&value);
   return number && std::isfinite(*number) ? static_cast<std::int32_t>(std::lround(*number)) : 0;
 }
 

@@ -47,7 +47,8 @@ std::vector<std::uint8_t> Bytes(hv::Project& project) {
 }
 
 double Number(const hv::widgets::SpreadModel& table, int col, int row) {
-  const double* value = std::get_if<double>(&table.Value(col, row));
+  const hv::widgets::SpreadValue cell = table.Value(col, row);
+  const double* value = std::get_if<double>(&cell);
   return value ? *value : std::nan("");
 }
 

@@ -237,7 +237,8 @@ QString Printed(const hv::report::Document& document) {
 }
 
 double Number(const hv::widgets::SpreadModel& table, int col, int row) {
-  const double* value = std::get_if<double>(&table.Value(col, row));
+  const hv::widgets::SpreadValue cell = table.Value(col, row);
+  const double* value = std::get_if<double>(&cell);
   return value ? *value : std::nan("");
 }
 

@@ -164,7 +164,8 @@ TEST_F(GridValues, AFreeGridListsItsPositionsWithTheirValuesInTheTableItsXlsxAnd
     const int row = k + 2;
     const double expected[] = {k + 1.0, p.x, p.y, p.z, p.lux};
     for (int c = 1; c <= 5; ++c) {
-      const double* shown = std::get_if<double>(&table_.Value(c, row));
+      const hv::widgets::SpreadValue value = table_.Value(c, row);
+      const double* shown = std::get_if<double>(&value);
       ASSERT_TRUE(shown) << c;
       EXPECT_NEAR(*shown, expected[c - 1], 1e-3) << c;
       ASSERT_EQ(book.cells.count({row, c}), 1u) << c;
@@ -257,7 +258,7 @@ TEST_F(GridValues, UniformitiesOverNothingAreNotComputedInTheTableItsXlsxAndTheR
     // The values table: the UT row on top, the UL column last, row 0 at the bottom.
     ASSERT_TRUE(FillTable(index).ok());
     const auto shownIn = [&](int col, int row) {
-      if (const double* v = std::get_if<double>(&table_.Value(col, row))) return QString::number(std::lround(*v));
+      if (const hv::widgets::SpreadValue value = table_.Value(col, row); const double* v = std::get_if<double>(&value)) return QString::number(std::lround(*v));
       const QString text = table_.Text(col, row);
       return text == none ? n : QStringLiteral("?") + text;
     };

@@ -9,13 +9,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <variant>
 #include <vector>
 
+#include "base/ordinary_file.h"
 #include "engine/core/stream.h"
 #include "engine/core/variant.h"
 #include "engine/core/workers.h"
 #include "engine/standards/constraint.h"
+#include "engine/standards/solution.h"
 #include "platform/widgets/number_field.h"
 #include "search_fixture.h"
 #include "support/format_folder.h"
@@ -569,3 +572,126 @@ TEST_F(SearchRun, ChangedListsAskBeforeTheStoredSolutionsGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The message texts the presenter was asked, in order.
+std::vector<QString> Asked(const ScriptedPresenter& presenter) {
+  std::vector<QString> asked;
+  for (const auto& request : presenter.Requests())
+    if (const auto* message = std::get_if<hv::widgets::MessageRequest>(&request)) asked.push_back(message->text);
+  return asked;
+}
+
+}  // namespace
+
+// A search whose solutions alone would pass the project bound is questioned
+// before anything runs: the small search's 4 combinations take 4 x 126 =
+// 504 bytes of the file (rounded up, 1 MB), so a bound of 504 bytes lets it
+// run unasked and one of 503 asks. Yes searches; No leaves the assistant
+// shown over the search as it was, to narrow the ranges.
+TEST_F(SearchRun, ASearchWhoseSolutionsPassTheProjectBoundIsQuestionedBeforeItRuns) {
+  using hv::widgets::MessageAnswer;
+  struct Case {
+    const char* name;
+    std::uint64_t bound;
+    std::optional<MessageAnswer> answer;  // none: not asked
+    bool runs;
+  };
+  const Case cases[] = {
+      {"at the bound: not asked", 504, std::nullopt, true},
+      {"past it, Yes: searched", 503, MessageAnswer::Yes, true},
+      {"past it, No: back to the ranges", 503, MessageAnswer::No, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const hv::ScopedProjectBound bound(c.bound);
+    host.batch = SmallBatch(hv::hvCEN2004Standard);
+    const std::vector<std::uint8_t> before = Bytes(*host.batch);
+    host.log.clear();
+    hvtest::ScriptedModalRun run;
+    ScriptedPresenter presenter;
+    if (c.answer) presenter.AnswerMessage(*c.answer);
+    bool shownAfter = false;
+    OpenWith(host, run, {[&](QDialog& d) {
+                           Form(d)->cmdCalculate_Click();
+                           shownAfter = d.isVisible();
+                           if (shownAfter) Form(d)->cmdCancel_Click();
+                         }});
+    const std::vector<QString> asked = Asked(presenter);
+    if (c.answer) {
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_EQ(asked[0], mdlGlobal::UIText(9882).arg(QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("0")));
+      EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().defaultButton, MessageAnswer::No);
+    } else {
+      EXPECT_TRUE(asked.empty());
+    }
+    EXPECT_EQ(host.log.contains(QStringLiteral("ShowProgressWindow")), c.runs);
+    EXPECT_EQ(shownAfter, !c.runs);
+    if (!c.runs) {
+      EXPECT_EQ(Bytes(*host.batch), before);
+      EXPECT_TRUE(host.batch->Recalculate());
+    }
+    delete frmSolutionsAssistant::Loaded(host);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// In German every count of a question is grouped as German groups it,
+// whatever the process's locale, and is the count the user sees: the list
+// shows the 1,234 solutions that meet the constraint, not the 1,534 the file
+// keeps; the search of 400 spacings by 100 heights names its 40,000
+// combinations, 5,040,000 bytes of solutions (5 MB) against a bound of 1 MB.
+TEST_F(SearchRun, TheQuestionsCountsAreTheListsInTheInterfacesGrouping) {
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage(QStringLiteral("DE"), HV_BIN_DIR).ok());
+  struct Restore {
+    ~Restore() { EXPECT_TRUE(mdlGlobal::CreateUILanguage(QStringLiteral("UK"), HV_BIN_DIR).ok()); }
+  } restore;
+  using hv::widgets::MessageAnswer;
+  {
+    SCOPED_TRACE("stored solutions replaced");
+    host.batch = SmallBatch(hv::hvCEN2004Standard);
+    ASSERT_TRUE(host.batch->Calculate().ok());
+    // 4 found, padded to 1,234 shown and 300 more kept for a later filing.
+    for (int i = 0; i < 1230 + 300; ++i) {
+      auto s = hv::Solution::Create();
+      s->IndexOfFixture_(0);
+      ASSERT_TRUE((i < 1230 ? *host.batch->Solutions() : host.batch->Solutions_())->Add(s).ok());
+    }
+    ASSERT_EQ(host.batch->CountSolutionsSaved_(), 1534);
+    hvtest::ScriptedModalRun run;
+    ScriptedPresenter presenter;
+    presenter.AnswerMessage(MessageAnswer::No);
+    OpenWith(host, run, {[&](QDialog& d) {
+                           ASSERT_TRUE(Form(d).txtMaxHeight->SetText(QStringLiteral("12")).ok());
+                           Form(d)->cmdCalculate_Click();
+                           Form(d)->cmdCancel_Click();
+                         }});
+    const std::vector<QString> asked = Asked(presenter);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Die Suche enthält 1.234 Lösungen."))) << asked[0].toStdString();
+    delete frmSolutionsAssistant::Loaded(host);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  {
+    SCOPED_TRACE("past the bound");
+    const hv::ScopedProjectBound bound(hv::kMiB);
+    host.batch = SmallBatch(hv::hvCEN2004Standard);
+    ASSERT_TRUE(host.batch->Spacings()->Set(10, 49.9f, 0.1f).ok());
+    ASSERT_TRUE(host.batch->Heights()->Set(5, 14.9f, 0.1f).ok());
+    hvtest::ScriptedModalRun run;
+    ScriptedPresenter presenter;
+    presenter.AnswerMessage(MessageAnswer::No);
+    OpenWith(host, run, {[&](QDialog& d) {
+                           Form(d)->cmdCalculate_Click();
+                           Form(d)->cmdCancel_Click();
+                         }});
+    const std::vector<QString> asked = Asked(presenter);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Die Suche prüft 40.000 Kombinationen. Ihre Lösungen würden das "
+                                                   "Projekt 5 MB groß machen, mehr als die 1 MB,")))
+        << asked[0].toStdString();
+    delete frmSolutionsAssistant::Loaded(host);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}

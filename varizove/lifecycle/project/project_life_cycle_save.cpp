@@ -87,9 +87,8 @@ hv::Status WriteProject(hv::Project& project, const hv::Text& name, std::uint64_
     return static_cast<std::int64_t>((bytes + (1u << 20) - 1) >> 20);
   };
   const auto write = [&](const hv::Project::WriteProgress& progress, const std::function<bool()>& stopped) {
-    hv::Result<hv::Project::FileImage> made = project.SaveImage_(hv::hvCompoundProjectFileFormat, name);
+    hv::Result<hv::Project::FileImage> made = project.SaveImage_(hv::hvCompoundProjectFileFormat, name, stopped);
     if (!made.ok()) return hv::Status(made.status());
-    if (stopped()) return hv::Status(hv::Code::E_ABORT);
     image = std::move(*made);
     return hv::Project::WriteImage_(*image, progress, &fileBytes);
   };
