@@ -655,7 +655,7 @@ TEST_F(StoredValues, DirectionsReadAsTypedEverywhere) {
   const std::pair<const char*, const char*> refusedLists[] = {
       {"0; 10; 360", "\u201C360\u201D is outside 0 to 359.9999."},
       {"10; 20.12345", "\u201C20.12345\u201D has more than 4 decimals."},
-      {"359.99999", "\u201C359.99999\u201D has more than 4 decimals."},
+      {"359.99999", "\u201C359.99999\u201D is outside 0 to 359.9999."},
       {"10; 70; 10", "\u201C10\u201D gives the angle 10 a second time."},
   };
   for (const char* node : {"GRID_", "OBSERVER_"}) {

@@ -338,7 +338,7 @@ TEST_F(GridSheet, DirectionsTextIsReadWholeBeforeTheListChanges) {
                {"10; 400", true, {0, 90}},
                {"0; 10; 360", true, {0, 90}, "\u201C360\u201D is outside 0 to 359.9999."},
                {"10; 20.12345", true, {0, 90}, "\u201C20.12345\u201D has more than 4 decimals."},
-               {"359.99999", true, {0, 90}, "\u201C359.99999\u201D has more than 4 decimals."},
+               {"359.99999", true, {0, 90}, "\u201C359.99999\u201D is outside 0 to 359.9999."},
                {"10;; 20", true, {0, 90}, "An entry before a \u201C;\u201D is empty."},
                {"90; 0; 12.3456", false, {90, 0, 12.346f}}};
   for (const auto& c : cases) {
