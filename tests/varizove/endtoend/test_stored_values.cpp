@@ -941,8 +941,7 @@ TEST_F(StoredValues, EveryDialogShowsAndKeepsWhatTheFileHolds) {
 }
 
 // A C.E.N. road made by the assistant with an inclination of 5 degrees, then
-// given the spacing of 33.333 m a search found (as a solution taken into the
-// road writes it): the assistant, the pane and the solutions list show the
+// given the spacing of 33.333 m a search found: the assistant, the pane and the solutions list show the
 // spacing as stored, and typed back as shown it stays; each Ok with nothing
 // changed writes nothing, the inclination's radians included.
 TEST_F(StoredValues, TheStandardRoadAssistantKeepsWhatTheRoadHolds) {
@@ -968,7 +967,10 @@ TEST_F(StoredValues, TheStandardRoadAssistantKeepsWhatTheRoadHolds) {
   ASSERT_TRUE(w.CurrentProject() && w.CurrentProject()->IsAStandard()) << Status().toStdString();
   const auto road = std::dynamic_pointer_cast<hv::StandardProject>(w.CurrentProject()->Standard().value());
   ASSERT_TRUE(road);
-  ASSERT_TRUE(road->Spacing(33.333f).ok());
+  // The spacing a search found, typed into the pane as its solution list shows it.
+  Select(QStringLiteral("STD"));
+  ASSERT_TRUE(Edit(w, "SPACING", QStringLiteral("33.333"))) << Status().toStdString();
+  ASSERT_EQ(road->Spacing(), 33.333f);
   // 5 degrees as the engine takes them: a single times its single factor.
   const float radians = 5.0f * hv::kDegreesToRadians;
   const auto inclination = [&road] { return road->Slot_(0)->Inclination(); };
