@@ -408,11 +408,11 @@ TEST_F(ConstraintsDialog, CellAndRowChecksKeepTheRowInEditing) {
   const Refused refusals[] = {
       {0, "bs2 main", "Category : The constraint already exist"},
       {0, "", "Category : The constraint has no name"},
-      {24, "-0.5", "LAve: The value is not defined or is out of limit. Type a number from 0 to 999999999 with at most 7 decimals."},
+      {24, "-0.5", "LAve : The value is not defined or is out of limit"},
       {25, "101", "LAve Tolerance (%): The value is not defined or is out of limit. Type a whole number from 0 to 100."},
       {25, "-1", "LAve Tolerance (%): The value is not defined or is out of limit. Type a whole number from 0 to 100."},
       {25, "2.5", "LAve Tolerance (%): The value is not defined or is out of limit. Type a whole number from 0 to 100."},
-      {24, "abc", "LAve: The constraint is not defined properly. Type a number from 0 to 999999999 with at most 7 decimals."},
+      {24, "abc", "LAve : The constraint is not defined properly"},
       // A uniformity takes what the search assistant's field takes.
       {28, "100.5", "Uo: The value is not defined or is out of limit. Type a number from 0 to 100 with at most 3 decimals."},
       {28, "-0.5", "Uo: The value is not defined or is out of limit. Type a number from 0 to 100 with at most 3 decimals."},

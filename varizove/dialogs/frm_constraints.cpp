@@ -57,11 +57,11 @@ hv::widgets::DataKind KindOf(CellKind kind) {
 
 // What a number cell takes, as the search assistant's field of the same
 // requirement takes it: a uniformity in percent with thousandths, a whole
-// tolerance; the other requirements any number from 0 that a single keeps.
+// tolerance; the other requirements what a single keeps (a negative one is
+// refused by the cell's check).
 std::optional<hv::widgets::NumberRule> RuleOf(CellKind kind, bool tolerance) {
   if (tolerance) return mdlGlobal::ShownRule(mdlGlobal::Quantity::Tolerance);
   if (kind == CellKind::Percent) return mdlGlobal::ShownRule(mdlGlobal::Quantity::Uniformity);
-  if (kind == CellKind::Single) return hv::widgets::NumberRule{0, 999999999.0, 7, true};
   return std::nullopt;
 }
 
