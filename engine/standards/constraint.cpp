@@ -1,5 +1,9 @@
 #include "engine/standards/constraint.h"
 
+#include <algorithm>
+
+#include "base/fewest_decimals.h"
+#include "engine/core/numbers.h"
 #include "engine/core/version.h"
 #include "engine/core/setting.h"
 #include "engine/standards/batch_services.h"
@@ -23,12 +27,6 @@ constexpr int kFirstBlock = Constraint::kTI;     // TI .. Ul
 constexpr int kSecondBlock = Constraint::kVEMin;  // VEMin .. CEAve
 constexpr int kThirdBlock = Constraint::kUl2;     // Ul2, Uo2, TI2
 
-// The figure a requirement checks, rounded as the results are shown.
-float Rounded(float value, hvPrecisionCode code) {
-  EngineSetting().Round(value, code).ignore();  // always succeeds for a known code
-  return value;
-}
-
 // The running check of one solution: stops at the first failure.
 class Checker {
  public:
@@ -42,7 +40,7 @@ class Checker {
   // A minimum: the figure may fall below the requirement by the tolerance.
   void Minimum(Constraint::Requirement r, Constraint::Requirement tol, float figure, hvPrecisionCode code) {
     if (failed_ || required_[r] < 0) return;
-    const double v = Rounded(figure, code);
+    const double v = ComparedFigure(figure, required_[r], code);
     const double req = required_[r];
     if ((1.0 - Tolerance(tol)) * req > v) {
       failed_ = true;
@@ -55,7 +53,7 @@ class Checker {
   // A maximum: the figure may rise above the requirement by the tolerance.
   void Maximum(Constraint::Requirement r, float figure, hvPrecisionCode code) {
     if (failed_ || required_[r] < 0) return;
-    const double v = Rounded(figure, code);
+    const double v = ComparedFigure(figure, required_[r], code);
     const double req = required_[r];
     if (v > (1.0 + Tolerance(r)) * req) {
       failed_ = true;
@@ -127,6 +125,15 @@ Status CalculationChecks(Checker& check, const Solution& s, const BatchServices&
 }
 
 }  // namespace
+
+float ComparedFigure(float figure, float requirement, hvPrecisionCode code) {
+  // A requirement on the settings' grid, every delivered class among them, is
+  // compared as the results are shown.
+  constexpr int kMostDecimals = 5;  // the most the settings show
+  const Result<std::int32_t> setting = EngineSetting().Precision(code);
+  const int decimals = std::max(setting ? *setting : 0, FewestDecimals(requirement, kMostDecimals));
+  return static_cast<float>(RoundFixed(static_cast<double>(figure), decimals));
+}
 
 Constraint::Constraint() { Reset(); }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/core/object.h"
+#include "engine/core/setting_types.h"
 #include "base/status.h"
 #include "engine/core/stream.h"
 #include "engine/core/types.h"
@@ -194,5 +195,11 @@ class Constraint : public Object, public Persistent {
   std::array<float, kRequirements> required_{};
   std::array<std::int32_t, kRequirements> tolerance_{};
 };
+
+// A solution's `figure` as a search compares it with `requirement`: rounded
+// to the decimals the requirement is shown with, the settings' for `code` or
+// the requirement's own where it was typed with more (a Uo of 40.03 % with the
+// settings' one decimal is met by 40.03, which shows as 40.0).
+float ComparedFigure(float figure, float requirement, hvPrecisionCode code);
 
 }  // namespace hv

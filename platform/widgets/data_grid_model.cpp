@@ -278,7 +278,8 @@ QVariant DataGridModel::Typed(const QVariant& raw, DataKind kind) const {
   return raw;
 }
 
-std::optional<QVariant> DataGridModel::ParseTyped(const QString& typed, DataKind kind) const {
+std::optional<QVariant> DataGridModel::ParseTyped(const QString& typed, const DataColumn& column) const {
+  const DataKind kind = column.kind;
   const QString text = typed.trimmed();
   if (typed.isEmpty() || (kind != DataKind::Text && text.isEmpty())) return QVariant();
   switch (kind) {
@@ -292,7 +293,7 @@ std::optional<QVariant> DataGridModel::ParseTyped(const QString& typed, DataKind
     // the cell would keep as another number.
     case DataKind::Long:
     case DataKind::Single: {
-      const auto value = AcceptedInput(text, NumberRuleOf(kind), locale_.decimalPoint());
+      const auto value = AcceptedInput(text, NumberRuleOf(column), locale_.decimalPoint());
       if (!value || !*value) return std::nullopt;
       if (kind == DataKind::Long) return QVariant(static_cast<int>(**value));
       return QVariant(static_cast<float>(**value));
@@ -538,7 +539,7 @@ void DataGridModel::KeepCellEdit(int col, const QVariant& value) {
 bool DataGridModel::UserCommitCell(const QString& typed) {
   const int col = currentCol_;
   if (!CanEdit(col)) return true;
-  const std::optional<QVariant> value = ParseTyped(WithoutRefused(typed), Column(col).kind);
+  const std::optional<QVariant> value = ParseTyped(WithoutRefused(typed), Column(col));
   if (!value) {
     bool handled = false;
     if (events_) events_->EditNotStored(col, typed, handled);
@@ -605,10 +606,11 @@ void DataGridModel::GainFocus() {
   if (events_) events_->FocusGained();
 }
 
-NumberRule DataGridModel::NumberRuleOf(DataKind kind) {
+NumberRule DataGridModel::NumberRuleOf(const DataColumn& column) {
+  if (column.rule) return *column.rule;
   // A whole number within 32 bits; a single within the number fields' own
   // range, with no more decimals than a single keeps.
-  if (kind == DataKind::Long) return {INT_MIN, INT_MAX, 0, true};
+  if (column.kind == DataKind::Long) return {INT_MIN, INT_MAX, 0, true};
   return {-999999999.0, 999999999.0, 7, true};
 }
 
@@ -618,7 +620,7 @@ QString DataGridModel::RefusalText(int col, const QString& typed) const {
   switch (kind) {
     case DataKind::Long:
     case DataKind::Single:
-      takes = RuleText(NumberRuleOf(kind), kind == DataKind::Long, locale_.decimalPoint());
+      takes = RuleText(NumberRuleOf(Column(col)), kind == DataKind::Long, locale_.decimalPoint());
       if (kind == DataKind::Single)
         takes += QLatin1Char(' ') + LayerTextOf(LayerText::DecimalSeparator).arg(locale_.decimalPoint());
       break;

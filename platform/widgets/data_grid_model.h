@@ -49,6 +49,9 @@ struct DataColumn {
   DataCellStyle style = DataCellStyle::Plain;
   QStringList items{};  // the values of a drop-down list
   Qt::Alignment alignment = Qt::AlignLeft;
+  // What a number column takes where it takes less than its kind holds (a
+  // percentage from 0 to 100 with 3 decimals); none: what the kind holds.
+  std::optional<NumberRule> rule{};
 };
 
 // A caption band over the headings of the columns first .. first + count - 1.
@@ -232,8 +235,8 @@ class DataGridModel {
   QString WithoutRefused(const QString& typed) const;
   // What a refused cell says: the column's caption, the text, what it takes.
   QString RefusalText(int col, const QString& typed) const;
-  // What a number column takes.
-  static NumberRule NumberRuleOf(DataKind kind);
+  // What a number column takes: its own rule, or what its kind holds.
+  static NumberRule NumberRuleOf(const DataColumn& column);
 
   // ---- cells of any row -----------------------------------------------------------
   // Read from the source when the row was not read yet. Out of range: no value.
@@ -315,7 +318,7 @@ class DataGridModel {
   void Store(SourceRows read);
   const DataRow* RowCells(int row);
   QVariant Typed(const QVariant& raw, DataKind kind) const;
-  std::optional<QVariant> ParseTyped(const QString& typed, DataKind kind) const;
+  std::optional<QVariant> ParseTyped(const QString& typed, const DataColumn& column) const;
   QString TextOf(const QVariant& raw) const;
   bool ApplySelection(std::vector<int> selection);
   void SetSelected(std::vector<int> selection);

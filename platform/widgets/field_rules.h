@@ -6,8 +6,9 @@
 
 #include <QString>
 
-#include <charconv>
 #include <optional>
+
+#include "base/fewest_decimals.h"
 
 namespace hv::widgets {
 
@@ -54,20 +55,6 @@ std::optional<FieldValue> AcceptedInput(const QString& text, const NumberRule& r
 // display, with `decimal` as separator and no grouping; empty for the empty
 // state.
 QString ShowNumber(const FieldValue& value, int decimals, const QString& decimal);
-
-// The fewest decimals, below `most`, with which `value` written out reads
-// back as the same value of its type (22.5 needs 1); `most` where none does.
-template <class Number>
-int FewestDecimals(Number value, int most) {
-  for (int decimals = 0; decimals < most; ++decimals) {
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    Number back{};
-    if (written.ec == std::errc() && std::from_chars(text, written.ptr, back).ec == std::errc() && back == value)
-      return decimals;
-  }
-  return most;
-}
 
 // The decimals a field shows its value with: the rule's (the fewest of them
 // that give the value back, for a rule that asks for them), and for a value

@@ -408,24 +408,32 @@ TEST_F(ConstraintsDialog, CellAndRowChecksKeepTheRowInEditing) {
   const Refused refusals[] = {
       {0, "bs2 main", "Category : The constraint already exist"},
       {0, "", "Category : The constraint has no name"},
-      {24, "-0.5", "LAve : The value is not defined or is out of limit (a number from 0 up, or empty for none)"},
-      {25, "101", "LAve tolerance (%) : The value is not defined or is out of limit (a whole number from 0 to 100)"},
-      {25, "-1", "LAve tolerance (%) : The value is not defined or is out of limit (a whole number from 0 to 100)"},
-      {24, "abc", "LAve : The constraint is not defined properly (a number from 0 up, or empty for none)"},
-      {28, "100.5", "Uo : The value is not defined or is out of limit (a number from 0 to 100, or empty for none)"},
-      {28, "-0.5", "Uo : The value is not defined or is out of limit (a number from 0 to 100, or empty for none)"},
+      {24, "-0.5", "LAve : The value is not defined or is out of limit"},
+      {25, "101", "LAve Tolerance (%): The value is not defined or is out of limit. Type a whole number from 0 to 100."},
+      {25, "-1", "LAve Tolerance (%): The value is not defined or is out of limit. Type a whole number from 0 to 100."},
+      {25, "2.5", "LAve Tolerance (%): The value is not defined or is out of limit. Type a whole number from 0 to 100."},
+      {24, "abc", "LAve : The constraint is not defined properly"},
+      // A uniformity takes what the search assistant's field takes.
+      {28, "100.5", "Uo: The value is not defined or is out of limit. Type a number from 0 to 100 with at most 3 decimals."},
+      {28, "-0.5", "Uo: The value is not defined or is out of limit. Type a number from 0 to 100 with at most 3 decimals."},
+      {28, "33.3333", "Uo: The value is not defined or is out of limit. Type a number from 0 to 100 with at most 3 decimals."},
+      {28, "33,333", "Uo: The constraint is not defined properly. Type a number from 0 to 100 with at most 3 decimals. "
+                     "The decimal separator is \u201C.\u201D."},
   };
   for (const Refused& r : refusals) {
     SCOPED_TRACE(r.typed);
     presenter.AnswerMessage(MessageAnswer::Ok);
     EXPECT_FALSE(Type(*d, 1, r.col, r.typed));
-    EXPECT_EQ(LastText(), r.said);
-    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, r.said);
+    EXPECT_EQ(LastText(), QString::fromUtf8(r.said));
+    EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, QString::fromUtf8(r.said));
   }
   EXPECT_TRUE(Type(*d, 1, 25, "100"));
   EXPECT_TRUE(Type(*d, 1, 28, "0"));
   // A uniformity takes the decimals the search's field takes.
   EXPECT_TRUE(Type(*d, 1, 28, "40.5"));
+  EXPECT_TRUE(Type(*d, 1, 28, "33.333"));
+  EXPECT_EQ(grid.Cell(28), QVariant(33.333f));
+  EXPECT_EQ(grid.DisplayText(1, 28), "33.333");
   EXPECT_TRUE(Type(*d, 1, 28, "100"));
   EXPECT_TRUE(Type(*d, 1, 36, "12.25"));
   EXPECT_TRUE(Type(*d, 1, 24, ""));  // clearing is accepted
@@ -442,6 +450,37 @@ TEST_F(ConstraintsDialog, CellAndRowChecksKeepTheRowInEditing) {
   EXPECT_EQ(LastMessage(), 3);
   EXPECT_FALSE(grid.Update());
   EXPECT_EQ(LastText(), "The constraint is not defined properly");
+}
+
+// The refusals of the number cells speak the interface's language, with the
+// bounds and the separator of the user's format.
+TEST_F(ConstraintsDialog, ACellRefusalSpeaksTheInterfaceLanguage) {
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage(QStringLiteral("DE"), HV_BIN_DIR).ok());
+  {
+    auto d = Open();
+    // The standard by its type: its name is the interface's own.
+    d->cboStandard->setCurrentIndex(d->cboStandard->findData(static_cast<int>(hv::hvBS2Standard)));
+    ASSERT_EQ(Grid(*d).RowCount(), 2);
+    Grid(*d).SetLocale(QLocale(QLocale::German, QLocale::Germany));
+    const std::pair<int, const char*> refusals[] = {
+        {28, "33,3333"},
+        {29, "2,5"},
+    };
+    const char* said[] = {
+        "Uo: Der Wert ist nicht definiert oder liegt au\u00DFerhalb der Grenzen. Geben Sie eine Zahl von 0 bis 100 "
+        "mit h\u00F6chstens 3 Nachkommastellen ein.",
+        "Uo Toleranz (%): Der Wert ist nicht definiert oder liegt au\u00DFerhalb der Grenzen. Geben Sie eine ganze "
+        "Zahl von 0 bis 100 ein.",
+    };
+    for (std::size_t i = 0; i < std::size(refusals); ++i) {
+      presenter.AnswerMessage(MessageAnswer::Ok);
+      EXPECT_FALSE(Type(*d, 1, refusals[i].first, QString::fromUtf8(refusals[i].second)));
+      EXPECT_EQ(presenter.Last<hv::widgets::MessageRequest>().text, QString::fromUtf8(said[i]));
+    }
+    EXPECT_TRUE(Type(*d, 1, 28, QStringLiteral("33,333")));
+    EXPECT_EQ(Grid(*d).DisplayText(1, 28), "33,333");
+  }
+  ASSERT_TRUE(mdlGlobal::CreateUILanguage(QStringLiteral("UK"), HV_BIN_DIR).ok());
 }
 
 TEST_F(ConstraintsDialog, EditsSurviveASwitchOfTypeAndOkWritesEveryType) {

@@ -240,6 +240,10 @@ TEST_F(PickingTest, AnglesInDegreesFromTheXAxis) {
   script_.Click(At({5, 5, 0}, 200.3));
   EXPECT_TRUE(pk::PickDirection(5, 5, 0, angle, true));
   EXPECT_EQ(angle, 200.0f);  // 200.3 x 3.14159265 / 3.14159 = 200.300 still
+  // Just short of a full turn is the whole degree 0, which a direction field takes.
+  script_.Click(At({5, 5, 0}, 359.7));
+  EXPECT_TRUE(pk::PickDirection(5, 5, 0, angle, true));
+  EXPECT_EQ(angle, 0.0f);
 
   // Whole degrees round halves to the even neighbour.
   for (const auto& [degrees, whole] : {std::pair{0.5, 0.0f}, {1.5, 2.0f}, {2.5, 2.0f}, {45.4, 45.0f}, {-0.5, -0.0f}})

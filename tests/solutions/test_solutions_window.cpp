@@ -90,7 +90,7 @@ TEST_F(SolutionsWindow, RowsOfASearchedBatchFollowTheSettingsAndTheirSolutions) 
       // Uniformities show one decimal finer than their whole-percent
       // requirements, whatever the settings' 0.
       EXPECT_EQ(Grid().Text(ul2, r), QString::number(*s->Ul(0), 'f', 1));
-      EXPECT_EQ(Grid().Cell(1, r).decimals, 2);
+      EXPECT_EQ(Grid().Cell(1, r).decimals, 3);  // the thousandths a search's spacing holds
       EXPECT_EQ(Grid().Cell(1, r).fore, s->WithoutTolerance() ? 0x000000u : 0x808080u);
       EXPECT_TRUE(Grid().Cell(5, r).locked);
       EXPECT_EQ(Grid().Text(Grid().MaxCols(), r), QString::fromStdU16String(
@@ -174,13 +174,13 @@ TEST_F(SolutionsWindow, DisplayLimitAppliesAfterEverySort) {
   EXPECT_EQ(window.windowTitle(), "Available Solutions - Displayed solutions : 50/120");
   // Spacing descending: solution 107 has spacing 120 (37 x 107 = 3959 = 33 x 120 + 119).
   EXPECT_EQ(window.RetrieveIndex(1), 107);
-  EXPECT_EQ(Grid().Text(1, 50), "71.00");
+  EXPECT_EQ(Grid().Text(1, 50), "71.000");
   EXPECT_TRUE(Grid().RowHidden(51));
   // The other direction brings other rows into view: spacing 1 is solution 0.
   window.Sort(1, true);
   EXPECT_EQ(Visible(), 50);
   EXPECT_EQ(window.RetrieveIndex(1), 0);
-  EXPECT_EQ(Grid().Text(1, 50), "50.00");
+  EXPECT_EQ(Grid().Text(1, 50), "50.000");
   const std::vector<std::int32_t> shown = window.DisplayedOrder();
   ASSERT_EQ(shown.size(), 50u);
   for (int r = 1; r <= 50; ++r) EXPECT_EQ(shown[static_cast<std::size_t>(r - 1)], window.RetrieveIndex(r));
@@ -307,8 +307,8 @@ TEST_F(SolutionsWindow, SelectAllCopiesTheHeaderAndTheShownRows) {
   // Hidden columns (index, description) and the row beyond the limit stay out.
   EXPECT_EQ(QApplication::clipboard()->text(),
             "Spacing\tHeight\tInc\tO/H\tEMin\tEAve\tMatrix\tFlux (klm)\tMF\n"
-            "40.00\t10.00\t0.0\t0.000\t1\t7\tM1\t1000.0\t0.80\n"
-            "30.00\t8.00\t0.0\t0.000\t2\t10\tM1\t1000.0\t0.80\n");
+            "40.000\t10.00\t0.0\t0.000\t1\t7\tM1\t1000.0\t0.80\n"
+            "30.000\t8.00\t0.0\t0.000\t2\t10\tM1\t1000.0\t0.80\n");
 }
 
 TEST_F(SolutionsWindow, TheGridFillsTheWindowAboveThePanel) {
@@ -435,16 +435,16 @@ TEST_F(SolutionsWindow, ALongListIsMadeAndSortedOnAJobWhoseCancelKeepsOrSaysWhat
   // 7919 i = 12,000 - r (mod 12,000); 7919 x 1679 = 1 (mod 12,000).
   const auto solutionOf = [](int spacing) { return static_cast<std::int32_t>(1679LL * (spacing - 1) % 12000); };
   for (int r = 1; r <= 12000; r += 997) {
-    EXPECT_EQ(Grid().Text(1, r), QString::number(12001 - r) + QStringLiteral(".00")) << r;
+    EXPECT_EQ(Grid().Text(1, r), QString::number(12001 - r) + QStringLiteral(".000")) << r;
     EXPECT_EQ(window.RetrieveIndex(r), solutionOf(12001 - r)) << r;
   }
   hv::widgets::SpreadGrid& grid = window.spdSolutions();
   // Within the pixel a width shown is rounded to.
   for (int c = 1; c <= Grid().MaxCols(); ++c) EXPECT_NEAR(Grid().ColumnWidth(c), 1.1 * grid.WidestTextWidth(c), 15.0) << c;
-  EXPECT_NEAR(Grid().ColumnWidth(1), 1.1 * grid.TextWidth(QStringLiteral("12000.00")), 15.0);
+  EXPECT_NEAR(Grid().ColumnWidth(1), 1.1 * grid.TextWidth(QStringLiteral("12000.000")), 15.0);
   window.Sort(1, true);
-  EXPECT_EQ(Grid().Text(1, 1), "1.00");
-  EXPECT_EQ(Grid().Text(1, 12000), "12000.00");
+  EXPECT_EQ(Grid().Text(1, 1), "1.000");
+  EXPECT_EQ(Grid().Text(1, 12000), "12000.000");
   EXPECT_EQ(window.RetrieveIndex(1), 0);
 
   {
@@ -453,7 +453,7 @@ TEST_F(SolutionsWindow, ALongListIsMadeAndSortedOnAJobWhoseCancelKeepsOrSaysWhat
     window.Sort(1, false);
     hv::widgets::HoldWorkUntilStopped(false);
     EXPECT_EQ(cancel.shows, 1);
-    EXPECT_EQ(Grid().Text(1, 1), "1.00");
+    EXPECT_EQ(Grid().Text(1, 1), "1.000");
     EXPECT_EQ(window.RetrieveIndex(12000), solutionOf(12000));
   }
   {
@@ -471,7 +471,7 @@ TEST_F(SolutionsWindow, ALongListIsMadeAndSortedOnAJobWhoseCancelKeepsOrSaysWhat
   // F5 fills it.
   QTest::keyClick(&grid, Qt::Key_F5);
   EXPECT_EQ(Grid().MaxRows(), 12000);
-  EXPECT_EQ(Grid().Text(1, 1), "12000.00");
+  EXPECT_EQ(Grid().Text(1, 1), "12000.000");
 }
 
 }  // namespace

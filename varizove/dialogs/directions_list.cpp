@@ -26,14 +26,7 @@ bool SameDirection(float a, float b) { return !hv::RealChanged(a, b); }
 
 }  // namespace
 
-QStringList DirectionsList::Split(const QString& text) {
-  QStringList pieces = text.split(QLatin1Char(';'));
-  for (QString& piece : pieces) piece = piece.trimmed();
-  // A written list ends with its ";" and nothing, or a blank, after it; a
-  // typed one may end without: its last entry counts all the same.
-  if (pieces.last().isEmpty()) pieces.removeLast();
-  return pieces;
-}
+QStringList DirectionsList::Split(const QString& text) { return mdlGlobal::DirectionEntries(text); }
 
 void DirectionsList::Fill(const QString& text, bool selectFirst) {
   entries_ += Split(text);
@@ -100,47 +93,7 @@ QString DirectionsList::Text() const {
 }
 
 QString DirectionsList::Refusal(const QStringList& entries, const QStringList& stored) {
-  const auto said = [](std::int32_t id, const char* english) {
-    return mdlGlobal::UIText(id, QString::fromUtf8(english));
-  };
-  // The directions dialog's field takes the same: the one range, its decimals.
-  const mdlGlobal::QuantityRange& range = mdlGlobal::RangeOf(mdlGlobal::Quantity::Direction);
-  const QLocale locale;
-  const QString smallest = locale.toString(range.smallest, 'g', 15), largest = locale.toString(range.largest, 'g', 15);
-  const QString takes =
-      QLatin1Char(' ') +
-      said(9582, "Type angles from %1 to %2 degrees with at most %3 decimals, each once, separated by \u201C;\u201D.")
-          .arg(smallest, largest)
-          .arg(range.decimals);
-  std::vector<float> seen;
-  const auto repeated = [&seen](float radians) {
-    return std::any_of(seen.begin(), seen.end(), [radians](float held) { return SameDirection(held, radians); });
-  };
-  QStringList unused = stored;
-  for (const QString& raw : entries) {
-    const QString entry = raw.trimmed();
-    if (unused.removeOne(entry)) {
-      // A stored direction still counts for a repeat of it typed.
-      if (const auto radians = RadiansOf(entry)) seen.push_back(*radians);
-      continue;
-    }
-    if (entry.isEmpty()) return said(9103, "An entry before a \u201C;\u201D is empty.") + takes;
-    const auto read = hv::widgets::ReadNumber(entry, Decimal());
-    if (!read || !*read || !std::isfinite(**read))
-      return said(9100, "\u201C%1\u201D is not an angle.").arg(entry) + takes;
-    const double degrees = **read;
-    if (!(degrees >= range.smallest && degrees <= range.largest))
-      return said(9581, "\u201C%1\u201D is outside %2 to %3.").arg(entry, smallest, largest) + takes;
-    if (!mdlGlobal::DirectionTypable(entry, Decimal()))
-      return said(9580, "\u201C%1\u201D has more than %2 decimals.").arg(entry).arg(range.decimals) + takes;
-    const float radians = *mdlGlobal::DirectionRadians(degrees);
-    if (repeated(radians))
-      return said(9102, "\u201C%1\u201D gives the angle %2 a second time.")
-                 .arg(entry, mdlGlobal::DirectionText(radians, Decimal())) +
-             takes;
-    seen.push_back(radians);
-  }
-  return QString();
+  return mdlGlobal::DirectionsRefusal(entries, stored, Decimal());
 }
 
 std::optional<std::vector<float>> DirectionsList::Radians(const QStringList& entries, const QStringList& stored,

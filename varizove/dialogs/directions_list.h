@@ -20,10 +20,7 @@ namespace varizove {
 
 class DirectionsList {
  public:
-  // The pieces between the ";", trimmed, empty ones included; what follows
-  // the last ";" is an entry too unless it is blank, so that a list typed
-  // without its closing ";" loses nothing and a written one ("0; 90; ")
-  // reads as before.
+  // The entries of a typed list (mdlGlobal::DirectionEntries).
   static QStringList Split(const QString& text);
 
   // Appends the entries of `text` (Split); with `selectFirst` the first entry
@@ -52,13 +49,8 @@ class DirectionsList {
   // Each entry followed by "; "; empty for an empty list.
   QString Text() const;
 
-  // Why `entries` cannot be a grid's or an observer's viewing directions: an
-  // empty entry, a word, an angle outside the directions' range or with more
-  // decimals than their field takes, or a direction given twice (a stored
-  // one too), in the user's language, which the engine would refuse only
-  // after part of the list was written; empty when all are taken. An entry
-  // of `stored` (as read from the object) stands as stored: only what is
-  // typed is judged on its own.
+  // Why `entries` cannot be a grid's or an observer's viewing directions
+  // (mdlGlobal::DirectionsRefusal), in the user's decimal separator.
   static QString Refusal(const QStringList& entries, const QStringList& stored = {});
   // The radians of `entries`: an entry of `stored` left as read keeps the
   // radians read with it (`storedRadians`, to the bit), each other those

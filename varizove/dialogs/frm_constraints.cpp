@@ -22,6 +22,8 @@
 #include "varizove/services/app_state.h"
 #include "varizove/services/damaged_file.h"
 #include "varizove/services/engine_error_text.h"
+#include "varizove/services/entry_refusal.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/form_procedures.h"
 #include "varizove/services/help.h"
 #include "varizove/services/status_messages.h"
@@ -51,6 +53,16 @@ hv::widgets::DataKind KindOf(CellKind kind) {
     case CellKind::Text: break;
   }
   return hv::widgets::DataKind::Text;
+}
+
+// What a number cell takes, as the search assistant's field of the same
+// requirement takes it: a uniformity in percent with thousandths, a whole
+// tolerance; the other requirements what a single keeps (a negative one is
+// refused by the cell's check).
+std::optional<hv::widgets::NumberRule> RuleOf(CellKind kind, bool tolerance) {
+  if (tolerance) return mdlGlobal::ShownRule(mdlGlobal::Quantity::Tolerance);
+  if (kind == CellKind::Percent) return mdlGlobal::ShownRule(mdlGlobal::Quantity::Uniformity);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -96,6 +108,7 @@ frmConstraints::frmConstraints(const ConstraintsHost& host, QWidget* owner) : QD
     c.kind = KindOf(column.kind);
     c.format = QString::fromLatin1(column.format);
     c.width = column.width;
+    c.rule = RuleOf(column.kind, IsToleranceColumn(static_cast<int>(columns.size())));
     if (c.kind != hv::widgets::DataKind::Text) c.alignment = Qt::AlignRight;
     columns.push_back(std::move(c));
   }
@@ -318,7 +331,7 @@ void frmConstraints::CellUpdating(int col, const QVariant& /*oldValue*/, bool& c
     taken = CategoryExists(categories, value.toString(), r);
   }
   if (const int refusal = CellRefusal(col, value, taken); refusal != 0) {
-    RefuseCell(col, mdlGlobal::UIText(refusal));
+    RefuseCell(col, refusal, value.toString());
     cancel = true;
     return;
   }
@@ -328,19 +341,18 @@ void frmConstraints::CellUpdating(int col, const QVariant& /*oldValue*/, bool& c
 QString frmConstraints::CellCaption(int col) const {
   const auto& model = grdConstraints->Model();
   if (IsToleranceColumn(col))
-    return model.Column(col - 1).caption.trimmed() + QStringLiteral(" tolerance (%)");
+    return model.Column(col - 1).caption.trimmed() + QLatin1Char(' ') + mdlGlobal::UIText(1445) + QStringLiteral(" (%)");
   return model.Column(col).caption.trimmed();
 }
 
-void frmConstraints::RefuseCell(int col, const QString& text) {
-  // The refusal names the column and what it takes, over the dialog where the
-  // user looks as well as in the status bar behind it.
-  QString said = CellCaption(col) + QStringLiteral(" : ") + text;
-  if (IsToleranceColumn(col)) said += QStringLiteral(" (a whole number from 0 to 100)");
-  else if (IsValueColumn(col) && Columns()[static_cast<std::size_t>(col)].kind == CellKind::Percent)
-    said += QStringLiteral(" (a number from 0 to 100, or empty for none)");
-  else if (IsValueColumn(col))
-    said += QStringLiteral(" (a number from 0 up, or empty for none)");
+void frmConstraints::RefuseCell(int col, int why, const QString& typed) {
+  // The refusal names the column and, for a number, what it takes, over the
+  // dialog where the user looks as well as in the status bar behind it.
+  const auto& model = grdConstraints->Model();
+  const auto& rule = model.Column(col).rule;
+  const QString said = rule ? mdlGlobal::EntryRefusal(CellCaption(col), why, *rule, IsToleranceColumn(col), typed,
+                                                      model.Locale().decimalPoint())
+                            : CellCaption(col) + QStringLiteral(" : ") + mdlGlobal::UIText(why);
   ShowMessage(said, mdlGlobal::kError);
   (void)hv::widgets::ShowMessage(said, windowTitle(), hv::widgets::MessageButtons::Ok,
                                  hv::widgets::MessageIcon::Warning);
@@ -348,10 +360,13 @@ void frmConstraints::RefuseCell(int col, const QString& text) {
 
 void frmConstraints::RowUpdating(bool& cancel) { cancel = RowIsInvalid(); }
 
-void frmConstraints::EditNotStored(int col, const QString& /*text*/, bool& handled) {
+void frmConstraints::EditNotStored(int col, const QString& text, bool& handled) {
   handled = true;
-  if (IsValueColumn(col) || IsToleranceColumn(col)) return RefuseCell(col, mdlGlobal::UIText(6107));
-  Error(6107);
+  if (!IsValueColumn(col) && !IsToleranceColumn(col)) return Error(6107);
+  // A number the cell does not take (past its range, or with more decimals)
+  // is out of limit; anything else defines no requirement.
+  const bool number = hv::widgets::ReadNumber(text.trimmed(), grdConstraints->Model().Locale().decimalPoint()).has_value();
+  RefuseCell(col, number ? 6110 : 6107, text);
 }
 
 void frmConstraints::CurrentCellMoved(std::optional<int> /*previousRow*/, int /*previousCol*/) {

@@ -68,7 +68,7 @@ class frmConstraints : public QDialog, private hv::widgets::DataGridEvents {
   void LoadManagerCaptions();
   // A cell's name in refusals: its column's caption (a tolerance's after its value's).
   QString CellCaption(int col) const;
-  void RefuseCell(int col, const QString& text);
+  void RefuseCell(int col, int why, const QString& typed);
   void FillStandardList();
   void LoadConstraintsFile(const QString& FileName);
   void FillConstraintRows();

@@ -11,6 +11,8 @@
 
 #include "engine/core/angles.h"
 #include "engine/core/setting.h"
+#include "engine/core/types.h"
+#include "varizove/services/app_state.h"
 
 namespace mdlGlobal {
 
@@ -147,6 +149,57 @@ QString DirectionText(float radians, const QString& decimal) {
 
 bool DirectionTypable(const QString& text, const QString& decimal) {
   return hv::widgets::AcceptedInput(text.trimmed(), WrittenRule(Quantity::Direction), decimal).has_value();
+}
+
+QStringList DirectionEntries(const QString& text) {
+  QStringList pieces = text.split(QLatin1Char(';'));
+  for (QString& piece : pieces) piece = piece.trimmed();
+  if (pieces.last().isEmpty()) pieces.removeLast();
+  return pieces;
+}
+
+QString DirectionsRefusal(const QStringList& entries, const QStringList& stored, const QString& decimal) {
+  const auto said = [](std::int32_t id, const char* english) {
+    return UIText(id, QString::fromUtf8(english));
+  };
+  // The directions dialog's field takes the same: the one range, its decimals.
+  const QuantityRange& range = RangeOf(Quantity::Direction);
+  const auto bound = [&decimal](double value) { return QString::number(value, 'g', 15).replace(QLatin1Char('.'), decimal); };
+  const QString smallest = bound(range.smallest), largest = bound(range.largest);
+  const QString takes =
+      QLatin1Char(' ') +
+      said(9582, "Type angles from %1 to %2 degrees with at most %3 decimals, each once, separated by \u201C;\u201D.")
+          .arg(smallest, largest)
+          .arg(range.decimals);
+  std::vector<float> seen;
+  const auto repeated = [&seen](float radians) {
+    return std::any_of(seen.begin(), seen.end(), [radians](float held) { return !hv::RealChanged(held, radians); });
+  };
+  QStringList unused = stored;
+  for (const QString& raw : entries) {
+    const QString entry = raw.trimmed();
+    if (unused.removeOne(entry)) {
+      // A stored direction still counts for a repeat of it typed.
+      if (const auto radians = DirectionRadians(entry, decimal)) seen.push_back(*radians);
+      continue;
+    }
+    if (entry.isEmpty()) return said(9103, "An entry before a \u201C;\u201D is empty.") + takes;
+    const auto read = hv::widgets::ReadNumber(entry, decimal);
+    if (!read || !*read || !std::isfinite(**read))
+      return said(9100, "\u201C%1\u201D is not an angle.").arg(entry) + takes;
+    const double degrees = **read;
+    if (!(degrees >= range.smallest && degrees <= range.largest))
+      return said(9581, "\u201C%1\u201D is outside %2 to %3.").arg(entry, smallest, largest) + takes;
+    if (!DirectionTypable(entry, decimal))
+      return said(9580, "\u201C%1\u201D has more than %2 decimals.").arg(entry).arg(range.decimals) + takes;
+    const float radians = *DirectionRadians(degrees);
+    if (repeated(radians))
+      return said(9102, "\u201C%1\u201D gives the angle %2 a second time.")
+                 .arg(entry, DirectionText(radians, decimal)) +
+             takes;
+    seen.push_back(radians);
+  }
+  return QString();
 }
 
 RadiansWhileWriting::RadiansWhileWriting() : before_(hv::EngineSetting().AngleUnit()) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -45,7 +46,7 @@ enum class Quantity {
   CheckInclination,   // the intensity check's inclination, degrees
   CheckIntensity,     // an intensity the intensity check shows, cd/klm
   RoadInclination,    // a road luminaire's inclination, degrees
-  SearchSpacing,      // the least or the largest pole spacing a search tries, m
+  SearchSpacing,      // the least or the largest pole spacing a search tries, and a standard road's spacing, m
   SearchLength,       // the least or largest mounting height a search tries, or the step of its spacings or heights, m
   SearchOffset,       // the least or the largest overhang a search tries, m
   OffsetStep,         // the step of a search's overhangs, m
@@ -98,6 +99,20 @@ std::optional<float> DirectionRadians(double degrees);
 // Whether the direction field takes `text`: a number within its range with
 // no more than its decimals.
 bool DirectionTypable(const QString& text, const QString& decimal = QStringLiteral("."));
+
+// The entries of a typed list of directions: the pieces between the ";",
+// trimmed, empty ones included; what follows the last ";" is an entry too
+// unless it is blank, so that a list typed without its closing ";" loses
+// nothing and a written one ("0; 90; ") reads as before.
+QStringList DirectionEntries(const QString& text);
+// Why `entries` cannot be a grid's or an observer's viewing directions: an
+// empty entry, a word, an angle outside the directions' range or with more
+// decimals than their field takes, or a direction given twice (a stored one
+// too), in the user's language, with `decimal` as separator; empty when all
+// are taken. An entry of `stored` (as read from the object) stands as stored:
+// only what is typed is judged on its own. The directions dialogs and the
+// properties pane judge a list by it alike.
+QString DirectionsRefusal(const QStringList& entries, const QStringList& stored, const QString& decimal);
 
 // The engine takes directions in the settings' unit: radians while a list
 // of radians goes in.

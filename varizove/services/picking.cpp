@@ -328,7 +328,9 @@ bool PickDirection(float x, float y, float z, float& angle, bool lock) {
     if (!p) return false;
     double radians = std::atan2(p->y - y, p->x - x);
     if (radians < 0) radians += 2 * 3.14159265358979323846;
-    angle = WholeDegrees(radians * kDegreesPerRadian);
+    // A whole degree the direction fields take: just short of a full turn
+    // rounds to 360, which is 0.
+    angle = FoldTurn(WholeDegrees(radians * kDegreesPerRadian), 0.1f);
     return true;
   });
 }

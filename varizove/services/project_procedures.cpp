@@ -15,7 +15,7 @@
 #include "engine/standards/constraint.h"
 #include "engine/standards/standard_batch.h"
 #include "engine/standards/standard_project.h"
-#include "platform/widgets/field_rules.h"
+#include "base/fewest_decimals.h"
 
 namespace mdlGlobal {
 
@@ -82,7 +82,7 @@ namespace {
 // the fewest whose decimal reads back as the same single, as it was typed.
 std::int32_t DecimalsOf(float value) {
   constexpr std::int32_t kMost = 5;
-  return hv::widgets::FewestDecimals(value, kMost);
+  return hv::FewestDecimals(value, kMost);
 }
 
 }  // namespace
@@ -131,9 +131,7 @@ std::optional<float> RequirementOf(const hv::StandardBatch& batch, RequiredFigur
 
 bool MeetsOnlyRounded(float figure, float requirement, hv::hvPrecisionCode code) {
   if (!(figure < requirement)) return false;
-  float rounded = figure;
-  if (!hv::EngineSetting().Round(rounded, code).ok()) return false;
-  return rounded >= requirement;
+  return hv::ComparedFigure(figure, requirement, code) >= requirement;
 }
 
 bool ConfigurationHasLuminaire(const hv::Project& project, std::int32_t index) {

@@ -83,9 +83,8 @@ enum class RequiredFigure { SR, Uo, Ul, EUo, Uo2, Ul2 };
 // constraint or with the requirement left unset. CIE 30.2 holds the second
 // carriageway to the first one's Uo.
 std::optional<float> RequirementOf(const hv::StandardBatch& batch, RequiredFigure figure);
-// Whether `figure` is below `requirement` yet meets it once rounded to the
-// settings' precision of `code`, as the search compares it (0.46 against 0.5
-// with one decimal).
+// Whether `figure` is below `requirement` yet meets it once rounded as the
+// search compares it (0.46 against 0.5 with one decimal).
 bool MeetsOnlyRounded(float figure, float requirement, hv::hvPrecisionCode code);
 
 // Whether configuration `index` holds a luminaire: without one there is no

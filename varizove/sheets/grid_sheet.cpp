@@ -425,8 +425,7 @@ hv::Status Apply(SheetGrid& browser, SheetHost& host, hv::Grid& grid, const QStr
     return below->z(value);
   }
   if (Key == "DVALUES") {
-    HV_ASSIGN(const QVariant row, browser.Value("DVALUES"));
-    HV_ASSIGN(const QString text, AsText(browser, row));
+    HV_ASSIGN(const QString text, AsText(browser, NewValue));
     HV_ASSIGN(const auto directions, grid.Directions());
     const std::vector<float> former = DirectionList(*directions);
     HV_ASSIGN(const std::vector<float> values, ParseDirections(text, browser.DecimalSeparator(), former));
@@ -490,6 +489,10 @@ hv::Status Apply(SheetGrid& browser, SheetHost& host, hv::Grid& grid, const QStr
 
 void ModifyGridProperty(SheetGrid& browser, SheetHost& host, hv::Grid& grid, const QString& Key,
                         const QVariant& NewValue, bool& Cancel) {
+  if (Key == "DVALUES")
+    if (const auto directions = grid.Directions();
+        directions && RefusedDirections(browser, host, Key, NewValue, DirectionList(**directions), Cancel))
+      return;
   Conclude(browser, host, Key, Apply(browser, host, grid, Key, NewValue), Cancel);
 }
 

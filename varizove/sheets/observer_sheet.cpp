@@ -138,8 +138,7 @@ hv::Status Apply(SheetGrid& grid, SheetHost& host, hv::FullObserver& observer, h
   }
   if (Key == "DVALUES") {
     // Read in full first: a piece that is not a number leaves the list as it was.
-    HV_ASSIGN(const QVariant row, grid.Value("DVALUES"));
-    HV_ASSIGN(const QString text, AsText(grid, row));
+    HV_ASSIGN(const QString text, AsText(grid, NewValue));
     const std::vector<float> former = DirectionList(observer);
     HV_ASSIGN(const std::vector<float> values, ParseDirections(text, grid.DecimalSeparator(), former));
     return WriteDirections(observer, values, former);
@@ -198,6 +197,7 @@ hv::Status FillObserverGlareRows(SheetGrid& grid, SheetHost& host, hv::FullObser
 void ModifyObserverProperty(SheetGrid& grid, SheetHost& host, hv::FullObserver& observer,
                             hv::Grids& grids, const QString& Key, const QVariant& NewValue,
                             bool& Cancel) {
+  if (Key == "DVALUES" && RefusedDirections(grid, host, Key, NewValue, DirectionList(observer), Cancel)) return;
   Conclude(grid, host, Key, Apply(grid, host, observer, grids, Key, NewValue), Cancel);
 }
 

@@ -144,18 +144,37 @@ void Conclude(SheetHost& host, const hv::Status& status, bool& Cancel) {
     host.ShowMessage(QString(), kMessageClear);
 }
 
+namespace {
+// The refusal of an edit of row `Key`, named by the row's label.
+void RefuseRow(const SheetGrid& grid, SheetHost& host, const QString& Key, QString refusal, bool& Cancel) {
+  if (const auto row = grid.Row(Key); row.ok())
+    if (const QString label = row->Label.trimmed(); !label.isEmpty()) refusal = label + QStringLiteral(" : ") + refusal;
+  host.ShowMessage(refusal, kMessageError);
+  Cancel = true;
+}
+}  // namespace
+
 void Conclude(const SheetGrid& grid, SheetHost& host, const QString& Key, const hv::Status& status, bool& Cancel) {
   if (!status.failed()) return Conclude(host, status, Cancel);
   QString refusal = host.Text(kInvalidValueText);
-  if (const auto row = grid.Row(Key); row.ok()) {
-    if (row->Smallest || row->Largest)
-      refusal = mdlGlobal::EntryRefusal(QString(), kInvalidValueText,
-                                        mdlGlobal::RangeSentence(RowNumberRule(*row), row->Style == hvLong,
-                                                                 QString(grid.DecimalSeparator())));
-    if (const QString label = row->Label.trimmed(); !label.isEmpty()) refusal = label + QStringLiteral(" : ") + refusal;
-  }
-  host.ShowMessage(refusal, kMessageError);
-  Cancel = true;
+  if (const auto row = grid.Row(Key); row.ok() && (row->Smallest || row->Largest))
+    refusal = mdlGlobal::EntryRefusal(QString(), kInvalidValueText,
+                                      mdlGlobal::RangeSentence(RowNumberRule(*row), row->Style == hvLong,
+                                                               QString(grid.DecimalSeparator())));
+  RefuseRow(grid, host, Key, refusal, Cancel);
+}
+
+bool RefusedDirections(const SheetGrid& grid, SheetHost& host, const QString& Key, const QVariant& NewValue,
+                       const std::vector<float>& former, bool& Cancel) {
+  const auto text = AsText(grid, NewValue);
+  if (!text) return false;
+  const QString decimal(grid.DecimalSeparator());
+  QStringList stored;
+  for (const float direction : former) stored << mdlGlobal::DirectionText(direction, decimal);
+  const QString why = mdlGlobal::DirectionsRefusal(mdlGlobal::DirectionEntries(*text), stored, decimal);
+  if (why.isEmpty()) return false;
+  RefuseRow(grid, host, Key, why, Cancel);
+  return true;
 }
 
 hv::Status Relabel(SheetHost& host, std::int32_t kindText, const hv::Text& description,
@@ -207,12 +226,9 @@ QString DirectionsText(const std::vector<float>& radians, bool leadingBlank, QCh
 hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decimalSeparator,
                                                const std::vector<float>& former) {
   std::vector<float> directions;
-  QStringList pieces = text.split(';');
-  // A list ends with its ";"; a last entry without one is read all the same.
-  if (pieces.last().trimmed().isEmpty()) pieces.removeLast();
+  const QStringList pieces = mdlGlobal::DirectionEntries(text);
   std::vector<bool> used(former.size(), false);
-  for (const QString& entry : pieces) {
-    const QString piece = entry.trimmed();
+  for (const QString& piece : pieces) {
     if (piece.isEmpty()) return hv::Code::E_INVALIDARG;
     std::optional<float> kept;
     for (std::size_t f = 0; f < former.size() && !kept; ++f)

@@ -157,6 +157,14 @@ QString DirectionsText(const std::vector<float>& radians, bool leadingBlank = fa
 hv::Result<std::vector<float>> ParseDirections(const QString& text, QChar decimalSeparator,
                                                const std::vector<float>& former = {});
 
+// A direction list typed into row `Key` (`NewValue`) that the directions dialogs refuse
+// (mdlGlobal::DirectionsRefusal: a repeat, a word, too many decimals, an
+// angle out of range) is refused in their words, naming the row: true then,
+// with the refusal shown and Cancel set. The directions of `former` stand as
+// stored.
+bool RefusedDirections(const SheetGrid& grid, SheetHost& host, const QString& Key, const QVariant& NewValue,
+                       const std::vector<float>& former, bool& Cancel);
+
 // The direction list becomes exactly `radians`; a refused direction puts
 // `former` back, so the list is never left half written.
 template <class DirectionList>

@@ -190,7 +190,7 @@ hv::Status FillBSProperties(const StandardSheet& s, hv::Project& project, int mo
     HV_TRY(AddRow(grid, 2, "EMERGENCY", host.Text(2170), qint16(0), hvSingle, hvNone, 2, design).status());
   HV_TRY(AddRow(grid, 1, "CFG", host.Text(2173), QString(), hvStatic, hvNone).status());
   HV_TRY(AddArrangementRow(s, *standard, false));
-  HV_TRY(AddRow(grid, 2, "SPACING", host.Text(2174), qint16(0), hvSingle, hvNone, 2, true, false).status());
+  HV_TRY(AddRow(grid, 2, "SPACING", host.Text(2174), qint16(0), hvSingle, hvNone, 3, true, false).status());
   HV_TRY(AddLuminaireRows(s));
   if (!bs3) HV_TRY(AddRoadSurfaceRows(s));
   if (bs3) return RefreshBS3Properties(s, *standard, false);
@@ -251,7 +251,7 @@ hv::Status FillStandardProperties(const StandardSheet& s, hv::Project* project, 
   using mdlGlobal::Quantity;
   const std::pair<const char*, Quantity> ranges[] = {
       {"LANEWIDTH", Quantity::RoadLength},  {"ROADWIDTH", Quantity::RoadWidth},  {"CENTRAL", Quantity::RoadLength},
-      {"EMERGENCY", Quantity::RoadLength},  {"SPACING", Quantity::RoadLength},   {"QO", Quantity::Qo},
+      {"EMERGENCY", Quantity::RoadLength},  {"SPACING", Quantity::SearchSpacing}, {"QO", Quantity::Qo},
       {"FHEIGHT", Quantity::RoadLength},    {"FHEIGHT2", Quantity::RoadLength},  {"FOVER", Quantity::RoadOffset},
       {"FOVER2", Quantity::RoadOffset},     {"FPOLE", Quantity::RoadOffset},     {"FPOLE2", Quantity::RoadOffset},
       {"FINC", Quantity::RoadInclination}, {"FINC2", Quantity::RoadInclination},          {"FFLU", Quantity::Flux},
@@ -322,7 +322,7 @@ hv::Status FillCIECENProperties(const StandardSheet& s, hv::Project& project, in
   HV_TRY(AddRow(grid, 1, "CFG", host.Text(2173), QString(), hvStatic, hvNone).status());
   HV_ASSIGN(const hv::hvDrivingDirections directions, standard->DrivingDirections());
   HV_TRY(AddArrangementRow(s, *standard, directions == hv::hvTwoDirections));
-  HV_TRY(AddRow(grid, 2, "SPACING", host.Text(2174), qint16(0), hvSingle, hvNone, 2, true, false).status());
+  HV_TRY(AddRow(grid, 2, "SPACING", host.Text(2174), qint16(0), hvSingle, hvNone, 3, true, false).status());
   HV_TRY(AddLuminaireRows(s));
   HV_TRY(AddBlock(s, true));
   HV_TRY(AddRoadSurfaceRows(s));

@@ -184,7 +184,7 @@ void GroupBlock(Layout& l, const ColumnInputs& in) {
 std::optional<std::vector<SolutionColumn>> SolutionColumns(const ColumnInputs& in, bool viewSR) {
   if (in.type < hv::hvCIE30_2Standard || in.type > hv::hvCEN2004Standard) return std::nullopt;
   Layout l(viewSR);
-  l.Fixed({1356, {}}, 500, Quantity::Spacing, 2);
+  l.Fixed({1356, {}}, 500, Quantity::Spacing, 3);  // the thousandths a search's spacing holds
   l.Fixed({1353, {}}, 500, Quantity::Height, 2);
   l.Fixed({1354, {}}, 500, Quantity::Inclination, 1);
   l.Fixed({1355, {}}, 500, Quantity::Overhang, 3);

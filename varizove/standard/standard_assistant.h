@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/standards/standard_project.h"
@@ -193,6 +194,15 @@ class StandardAssistant {
   void Put(Ctl c, float value);
   void PutWhole(Ctl c, std::int32_t value);
   void Notify();
+  // The inclination of a luminaire row as read: what its field then held and
+  // the radians the road held. Left as read, it goes back in those radians:
+  // degrees and back in singles may move it a step.
+  struct InclinationRead {
+    hv::widgets::FieldValue shown;
+    float radians = 0;
+  };
+  std::array<std::optional<InclinationRead>, 2> inclinationRead_;
+  void WriteInclination(hv::Fixture& fixture, int row) const;
 
   StandardAssistantHost& host_;
 };

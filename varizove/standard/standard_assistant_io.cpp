@@ -8,6 +8,7 @@
 #include "engine/project/project.h"
 #include "platform/widgets/field_rules.h"
 #include "platform/widgets/presenter.h"
+#include "varizove/services/field_ranges.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/entry_guard.h"
 #include "varizove/services/entry_refusal.h"
@@ -177,7 +178,12 @@ void StandardAssistant::ReadRow(const hv::StandardProject& standard, hv::hvGroup
   Put(Height(row), ValueOrThrow(standard.Height(position)));
   Put(Overhang(row), ValueOrThrow(standard.Overhang(position)));
   Put(Pole(row), ValueOrThrow(standard.Pole(position)));
-  Put(Inclination(row), ValueOrThrow(standard.Fixture(position, hv::hvFirst))->Inclination());
+  const auto first = ValueOrThrow(standard.Fixture(position, hv::hvFirst));
+  Put(Inclination(row), first->Inclination());
+  {
+    const mdlGlobal::RadiansWhileWriting unit;
+    inclinationRead_[static_cast<std::size_t>(row)] = InclinationRead{fields[Inclination(row)].number.Value(), first->Inclination()};
+  }
   ReadFixture(standard, position, hv::hvFirst, 2 * row);
   if (doubled) ReadFixture(standard, position, hv::hvSecond, 2 * row + 1);
 }
@@ -334,16 +340,25 @@ void StandardAssistant::WriteFixture(hv::Fixture& f, int slot) {
   ThrowIfFailed(mdlGlobal::TakeLuminaireRecord(f, SlotRecord(slot, flux, Single(MF(slot)))));
 }
 
+void StandardAssistant::WriteInclination(hv::Fixture& fixture, int row) const {
+  const auto& read = inclinationRead_[static_cast<std::size_t>(row)];
+  if (read && fields[Inclination(row)].number.Value() == read->shown) {
+    const mdlGlobal::RadiansWhileWriting unit;
+    ThrowIfFailed(fixture.Inclination(read->radians));
+    return;
+  }
+  // The inclination is taken as the field's number, an empty field as 0.
+  ThrowIfFailed(fixture.Inclination(SingleOrZero(Inclination(row))));
+}
+
 void StandardAssistant::WritePosition(hv::StandardProject& t, hv::hvGroupPosition position, int row) {
   ThrowIfFailed(t.Doubled(position, chkDoubled[static_cast<std::size_t>(row)].value));
-  // The inclination is taken as the field's number, an empty field as 0.
-  const float inclination = SingleOrZero(Inclination(row));
   const auto first = ValueOrThrow(t.Fixture(position, hv::hvFirst));
-  ThrowIfFailed(first->Inclination(inclination));
+  WriteInclination(*first, row);
   WriteFixture(*first, 2 * row);
   if (ValueOrThrow(t.Doubled(position))) {
     const auto second = ValueOrThrow(t.Fixture(position, hv::hvSecond));
-    ThrowIfFailed(second->Inclination(inclination));
+    WriteInclination(*second, row);
     WriteFixture(*second, 2 * row + 1);
   }
   ThrowIfFailed(t.Height(position, Single(Height(row))));

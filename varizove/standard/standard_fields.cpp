@@ -93,7 +93,10 @@ StandardFields::StandardFields() : tabs(DesignTabs()) {
   }
   label(kLblSpacing, "lblSpacing", "Spacing", 67, kSpacingTop - kSpacingRise, 50);
   // Widths and the spacing are above 0, the smallest the field shows.
-  set(kSpacing, "txtSpacing", Kind::Decimal, 67, kSpacingTop, kSpacingWidth, kFieldHeight, Rule(mdlGlobal::Quantity::RoadLength));
+  // The spacing takes the thousandths a search's spacing holds, so that a
+  // solution taken into the road shows and types back as it was found.
+  set(kSpacing, "txtSpacing", Kind::Decimal, 67, kSpacingTop, kSpacingWidth, kFieldHeight,
+      Rule(mdlGlobal::Quantity::SearchSpacing));
   label(kLblRTable, "lblRTable", "RTable", 182, 193, 50);
   set(kRTable, "cboRTable", Kind::Combo, 182, 206, 70, kFieldHeight);
   label(kLblQo, "lblQo", "Qo", 257, 193, 30);

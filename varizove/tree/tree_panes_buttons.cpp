@@ -189,11 +189,11 @@ void TreePanes::RowButton(const QString& Key) {
   }
 
   if (Key == L("DVALUES")) {
-    rows.Set(L("DVALUES"),
-             varizove::EditDirections(rows.Single(L("STARTX")), rows.Single(L("STARTY")),
-                                      rows.Single(L("STARTZ")), rows.Text(L("DVALUES")),
-                                      host_.DialogOwner()));
-    Route(L("DVALUES"), 0);
+    const QString chosen = varizove::EditDirections(rows.Single(L("STARTX")), rows.Single(L("STARTY")),
+                                                    rows.Single(L("STARTZ")), rows.Text(L("DVALUES")),
+                                                    host_.DialogOwner());
+    rows.Set(L("DVALUES"), chosen);
+    Route(L("DVALUES"), chosen);
     return;
   }
 

@@ -263,6 +263,45 @@ TEST_F(ConstraintTest, MinimumAndMaximumWithTheirTolerances) {
   }
 }
 
+// A figure is compared at the decimals its requirement is shown with: the
+// settings' where the requirement sits on their grid, the requirement's own
+// where it was typed with more (Uo 40.03 % with the settings' one decimal).
+TEST_F(ConstraintTest, AFigureIsComparedAtTheDecimalsOfItsRequirement) {
+  batch->type = hv::hvBS2Standard;  // Uo (minimum) and TI (maximum) among its checks
+  MakeApplicable();
+  struct Case {
+    float uo;     // required
+    int uoShown;  // the settings' decimals of percentages
+    float ti;     // required
+    int tiShown;
+    float uoFigure, tiFigure;
+    bool valid;
+  } cases[] = {
+      {40.03f, 1, 10.0f, 1, 40.03f, 10.0f, true},     // 40.0 at the settings' decimal, 40.03 at its own
+      {40.03f, 1, 10.0f, 1, 40.034f, 10.0f, true},    // 40.03
+      {40.03f, 1, 10.0f, 1, 40.026f, 10.0f, true},    // 40.03
+      {40.03f, 1, 10.0f, 1, 40.024f, 10.0f, false},   // 40.02
+      {40.03f, 1, 10.0f, 1, 40.02f, 10.0f, false},
+      {40.03f, 3, 10.0f, 1, 40.0294f, 10.0f, false},  // 40.029 at the settings' three, as before
+      {30.0f, 1, 10.0f, 1, 29.95f, 10.0f, true},      // on the grid: 30.0, as before
+      {30.0f, 1, 10.0f, 1, 29.94f, 10.0f, false},
+      {35.5f, 0, 10.0f, 1, 35.46f, 10.0f, true},      // 35.5 at its own decimal
+      {35.5f, 0, 10.0f, 1, 35.44f, 10.0f, false},     // 35.4
+      {30.0f, 1, 10.05f, 1, 31.0f, 10.054f, true},    // a maximum alike: 10.05
+      {30.0f, 1, 10.05f, 1, 31.0f, 10.056f, false},   // 10.06
+      {30.0f, 1, 10.0f, 1, 31.0f, 10.04f, true},      // on the grid: 10.0, as before
+  };
+  for (const Case& k : cases) {
+    ASSERT_TRUE(c->Uo(k.uo).ok());
+    ASSERT_TRUE(c->TI(k.ti).ok());
+    hv::EngineSetting().Precision(hv::hvPrecisionPE, k.uoShown).ignore();
+    hv::EngineSetting().Precision(hv::hvPrecisionTI, k.tiShown).ignore();
+    solution->Uo_(k.uoFigure);
+    solution->TI_(k.tiFigure);
+    EXPECT_EQ(Valid(), k.valid) << k.uo << "/" << k.uoShown << " " << k.uoFigure << "; " << k.ti << " " << k.tiFigure;
+  }
+}
+
 TEST_F(ConstraintTest, ToleranceZeroAndHundredAndARequirementOfZero) {
   batch->type = hv::hvBS3Standard;  // EMin, EAve
   MakeApplicable();

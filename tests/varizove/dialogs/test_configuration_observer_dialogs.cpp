@@ -389,6 +389,12 @@ TEST_F(ObserverDialogTest, PositionPickKeepsZAndACancelledPickChangesNothing) {
   dialog->PickDirection();
   EXPECT_EQ(dialog->Directions().Entries(), QStringList({"0", "90"}));
   EXPECT_EQ(dialog->Directions().Selected(), 1);
+  // Just short of east (359.7 degrees) is the whole degree 0: the 0 held is
+  // selected, nothing is added, and Ok takes the list.
+  picks.script.Click({13.249862922474268, -7.552359638314195, 0});
+  dialog->PickDirection();
+  EXPECT_EQ(dialog->Directions().Entries(), QStringList({"0", "90"}));
+  EXPECT_EQ(dialog->Directions().Selected(), 0);
   dialog->Ok();
   EXPECT_EQ(observer->x(), 3.25f);
   EXPECT_EQ(observer->z(), 1.5f);

@@ -193,6 +193,34 @@ TEST_F(DirectionsDialogTest, PickOneAddsItsAnglePickSeveralReplacesTheList) {
   EXPECT_EQ(dialog.GetDirections(), "0; 270; 180; ");
 }
 
+// A pick just short of east (359.7 degrees) gives the whole degree 0: it
+// selects the 0 the list holds, or goes in as "0", and Ok takes the list.
+TEST_F(DirectionsDialogTest, APickJustShortOfAFullTurnGivesZero) {
+  const struct {
+    const char* handedIn;
+    QStringList entries;
+    int selected;
+    const char* taken;
+  } cases[] = {
+      {"0; 10; 200; ", {"0", "10", "200"}, 0, "0; 10; 200; "},
+      {"10; 200; ", {"0", "10", "200"}, 0, "0; 10; 200; "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.handedIn);
+    FrmDirections dialog;
+    dialog.x = 10;
+    dialog.y = 20;
+    dialog.SetDirections(QString::fromLatin1(c.handedIn));
+    picks.script.Click({19.999862922474268, 19.947640361685806, 0});  // 359.7 degrees from the base point
+    dialog.PickDirection();
+    EXPECT_EQ(dialog.List().Entries(), c.entries);
+    EXPECT_EQ(dialog.List().Selected(), c.selected);
+    dialog.Ok();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetDirections(), QString::fromLatin1(c.taken));
+  }
+}
+
 TEST_F(DirectionsDialogTest, EditDirectionsAnswersOkCancelAndTheCloseBox) {
   hvtest::ScriptedModalRun run;
   run.Answer("frmDirections", {[](QDialog& d) {

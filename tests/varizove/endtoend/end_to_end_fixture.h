@@ -55,6 +55,7 @@
 #include "varizove/mainwindow/ved_ediradur.h"
 #include "varizove/services/app_settings.h"
 #include "varizove/services/app_state.h"
+#include "varizove/standard/standard_assistant.h"
 #include "varizove/appdialogs/frm_splash.h"
 #include "varizove/appdialogs/frm_validate.h"
 #include "varizove/appdialogs/start.h"
@@ -294,6 +295,21 @@ class EndToEndDriver : public hvtest::SettingsFixture {
                     open.txtFilename().setText(path);
                     open.cmdOpen().click();
                   }});
+  }
+
+  // The road most runs make in the standard-road assistant: two lanes of
+  // 3.5 m lit from one side, 10 m high every 30 m, set back 0.5 m, with
+  // the reflection table `rTable`; the luminaire is left to choose.
+  static void FillOneSidedRoad(varizove::standard::StandardAssistant& model, const QString& rTable) {
+    using namespace varizove::standard;
+    model.SetArrangement(0, true);
+    model.fields[kCount].number.Write(2.0);
+    model.fields[kLane].number.Write(3.5);
+    model.fields[kSpacing].number.Write(30.0);
+    model.fields[kHeight0].number.Write(10.0);
+    model.fields[kOverhang0].number.Write(0.0);
+    model.fields[kPole0].number.Write(0.5);
+    model.RTableEntryClicked(static_cast<int>(model.rTables.indexOf(rTable)));
   }
 
   // The photometry chooser's next showing answered as a user does: the

@@ -978,7 +978,7 @@ std::vector<WindowCase> Windows() {
           {"txtOverhang1", Q::RoadOffset},
           {"txtPole0", Q::RoadOffset},
           {"txtPole1", Q::RoadOffset},
-          {"txtSpacing", Q::RoadLength},
+          {"txtSpacing", Q::SearchSpacing},
           {"txtCount", Q::LaneCount},
           {"txtLane", Q::RoadLength},
           {"txtRoad", Q::RoadWidth},

@@ -43,14 +43,7 @@ TEST_P(FirstStart, DeliveredSurfaceAndLuminaireLightATwoLaneRoad) {
                   form.Activate();
                   StandardAssistant& model = form.Model();
                   EXPECT_TRUE(model.rTables.contains(QStringLiteral("R3")));
-                  model.SetArrangement(0, true);
-                  model.fields[kCount].number.Write(2.0);
-                  model.fields[kLane].number.Write(3.5);
-                  model.fields[kSpacing].number.Write(30.0);
-                  model.fields[kHeight0].number.Write(10.0);
-                  model.fields[kOverhang0].number.Write(0.0);
-                  model.fields[kPole0].number.Write(0.5);
-                  model.RTableEntryClicked(static_cast<int>(model.rTables.indexOf(QStringLiteral("R3"))));
+                  FillOneSidedRoad(model, QStringLiteral("R3"));
                   AnswerChooser(QStringLiteral("GenericRoadWide"));
                   model.ChooseFixture(0);
                   form.Sync();

@@ -320,14 +320,7 @@ TEST_F(FluxRule, TheStandardRoadAssistant) {
                       auto& form = static_cast<frmStandardAssistant&>(d);
                       form.Activate();
                       StandardAssistant& model = form.Model();
-                      model.SetArrangement(0, true);
-                      model.fields[kCount].number.Write(2.0);
-                      model.fields[kLane].number.Write(3.5);
-                      model.fields[kSpacing].number.Write(30.0);
-                      model.fields[kHeight0].number.Write(10.0);
-                      model.fields[kOverhang0].number.Write(0.0);
-                      model.fields[kPole0].number.Write(0.5);
-                      model.RTableEntryClicked(static_cast<int>(model.rTables.indexOf(QStringLiteral("RT7"))));
+                      FillOneSidedRoad(model, QStringLiteral("RT7"));
                       modal_.Answer(QStringLiteral("frmMatrixSelection"), {[&](QDialog& c) {
                                       auto& chooser = static_cast<mdlGlobal::frmMatrixSelection&>(c);
                                       chooser.Activate();

@@ -38,6 +38,10 @@
 #include "varizove/dialogs/property_dialogs.h"
 #include "varizove/dialogs/refused_texts.h"
 #include "varizove/results/frm_result.h"
+#include "varizove/services/field_ranges.h"
+#include "varizove/standard/frm_standard_assistant.h"
+#include "engine/standards/standard_project.h"
+#include "engine/photometry/fixture.h"
 
 namespace endtoend {
 namespace {
@@ -639,6 +643,37 @@ TEST_F(StoredValues, DirectionsReadAsTypedEverywhere) {
   Select(FirstKey(QStringLiteral("OBSERVER_")));
   EXPECT_EQ(RowText("DVALUES").simplified(), shown.simplified());
 
+  // Each pane's list takes what the directions dialogs take, and refuses in
+  // their words what they refuse, the list left as stored.
+  const auto gridRadians = [&] {
+    std::vector<float> radians;
+    const auto directions = w.CurrentProject()->Grids()->Item(0).value()->Directions().value();
+    for (std::int32_t i = 0; i < directions->Count(); ++i) radians.push_back(directions->At_(i).value());
+    return radians;
+  };
+  const std::vector<float> gridStored = gridRadians();
+  const std::pair<const char*, const char*> refusedLists[] = {
+      {"0; 10; 360", "\u201C360\u201D is outside 0 to 359.9999."},
+      {"10; 20.12345", "\u201C20.12345\u201D has more than 4 decimals."},
+      {"359.99999", "\u201C359.99999\u201D is outside 0 to 359.9999."},
+      {"10; 70; 10", "\u201C10\u201D gives the angle 10 a second time."},
+  };
+  for (const char* node : {"GRID_", "OBSERVER_"}) {
+    Select(FirstKey(QString::fromLatin1(node)));
+    for (const auto& [typed, why] : refusedLists) {
+      SCOPED_TRACE(std::string(node) + " " + typed);
+      EXPECT_FALSE(Edit(w, "DVALUES", QString::fromUtf8(typed)));
+      EXPECT_TRUE(Status().contains(QString::fromUtf8(why))) << Status().toStdString();
+      EXPECT_TRUE(Status().contains(QStringLiteral("Type angles from 0 to 359.9999 degrees"))) << Status().toStdString();
+      EXPECT_EQ(RadiansOf(*observer), stored);
+      EXPECT_EQ(gridRadians(), gridStored);
+    }
+    // The list as shown, typed back, changes nothing.
+    EXPECT_TRUE(Edit(w, "DVALUES", shown));
+    EXPECT_EQ(RadiansOf(*observer), stored);
+    EXPECT_EQ(gridRadians(), gridStored);
+  }
+
   // The observer dialog: as typed, no note; "+" of 10 and of 359.999
   // selects the entry the list holds; Ok with nothing changed writes nothing.
   bool opened = false;
@@ -900,6 +935,95 @@ TEST_F(StoredValues, EveryDialogShowsAndKeepsWhatTheFileHolds) {
     // Nothing changed: the project is not marked so, and closing asks nothing.
     EXPECT_FALSE(w.CurrentProject()->Changed());
     const QByteArray after = save();
+    EXPECT_EQ(after, before) << FirstDifference(before, after);
+  }
+  CheckClean();
+}
+
+// A C.E.N. road made by the assistant with an inclination of 5 degrees, then
+// given the spacing of 33.333 m a search found: the assistant, the pane and the solutions list show the
+// spacing as stored, and typed back as shown it stays; each Ok with nothing
+// changed writes nothing, the inclination's radians included.
+TEST_F(StoredValues, TheStandardRoadAssistantKeepsWhatTheRoadHolds) {
+  using varizove::standard::frmStandardAssistant;
+  using namespace varizove::standard;
+  AnswerNew(QStringLiteral("CEN"));
+  modal_.Answer(QStringLiteral("frmStandardAssistant"), {[this](QDialog& d) {
+                  auto& form = static_cast<frmStandardAssistant&>(d);
+                  form.Activate();
+                  StandardAssistant& model = form.Model();
+                  FillOneSidedRoad(model, QStringLiteral("RT7"));
+                  model.fields[kInclination0].number.Write(5.0);
+                  AnswerChooser(QStringLiteral("iso250"));
+                  model.ChooseFixture(0);
+                  form.Sync();
+                  form.cmdOk().click();
+                  if (form.isVisible()) {
+                    ADD_FAILURE() << "assistant: " << Status().toStdString();
+                    form.cmdCancel().click();
+                  }
+                }});
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentProject() && w.CurrentProject()->IsAStandard()) << Status().toStdString();
+  const auto road = std::dynamic_pointer_cast<hv::StandardProject>(w.CurrentProject()->Standard().value());
+  ASSERT_TRUE(road);
+  // The spacing a search found, typed into the pane as its solution list shows it.
+  Select(QStringLiteral("STD"));
+  ASSERT_TRUE(Edit(w, "SPACING", QStringLiteral("33.333"))) << Status().toStdString();
+  ASSERT_EQ(road->Spacing(), 33.333f);
+  // 5 degrees as the engine takes them: a single times its single factor.
+  const float radians = 5.0f * hv::kDegreesToRadians;
+  const auto inclination = [&road] { return road->Slot_(0)->Inclination(); };
+  {
+    const mdlGlobal::RadiansWhileWriting unit;
+    ASSERT_EQ(inclination(), radians);
+  }
+  const QString file = ProjectFile("standard road.lpf");
+  presenter_.AnswerFile(file);
+  Click("ID_SaveProject");
+  const QByteArray before = FileBytes(file);
+  ASSERT_FALSE(before.isEmpty());
+
+  Select(QStringLiteral("STD"));
+  EXPECT_EQ(ShownRowText("SPACING"), QStringLiteral("33.333"));
+  EXPECT_EQ(ShownRowText("FINC"), QStringLiteral("5.0"));
+  // The pane's spacing typed back as it shows it keeps the road's.
+  EXPECT_TRUE(Edit(w, "SPACING", ShownRowText("SPACING")));
+  EXPECT_EQ(road->Spacing(), 33.333f);
+
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    bool opened = false;
+    modal_.Answer(QStringLiteral("frmStandardAssistant"), {[&](QDialog& d) {
+                    opened = true;
+                    auto& form = static_cast<frmStandardAssistant&>(d);
+                    auto* spacing = d.findChild<hv::widgets::NumberField*>(QStringLiteral("txtSpacing"));
+                    auto* tilt = d.findChild<hv::widgets::NumberField*>(QStringLiteral("txtInclination0"));
+                    ASSERT_TRUE(spacing && tilt);
+                    EXPECT_EQ(spacing->text(), QStringLiteral("33.333"));
+                    EXPECT_EQ(tilt->text(), QStringLiteral("5.0"));
+                    if (round == 2) {
+                      // Typed back as shown, the spacing is the road's to the bit.
+                      TypeOver(spacing, spacing->text());
+                      EXPECT_TRUE(spacing->Accepted());
+                    }
+                    const std::size_t said = presenter_.Requests().size();
+                    QSignalSpy finished(&d, &QDialog::finished);
+                    form.cmdOk().click();
+                    EXPECT_EQ(finished.count(), 1) << "Ok did not close the assistant: " << Status().toStdString();
+                    EXPECT_EQ(presenter_.Requests().size(), said) << "Ok said something";
+                    if (finished.count() == 0) form.cmdCancel().click();
+                  }});
+    Click("ID_AssistantStandard");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(road->Spacing(), 33.333f);
+    {
+      const mdlGlobal::RadiansWhileWriting unit;
+      EXPECT_EQ(inclination(), radians);
+    }
+    w.CurrentProject()->Changed(true).ignore();
+    Click("ID_SaveProject");
+    const QByteArray after = FileBytes(file);
     EXPECT_EQ(after, before) << FirstDifference(before, after);
   }
   CheckClean();

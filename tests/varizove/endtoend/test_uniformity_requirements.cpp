@@ -3,7 +3,8 @@
 // solutions whose Uo meets it, against the same search run with Uo 0 typed
 // (which keeps them all) filtered by hand; and each class of the delivered
 // constraint file shows its uniformities in percent and takes them back
-// typed as shown.
+// typed as shown; a Uo typed with more decimals than the settings show is
+// compared at its own decimals.
 #include "end_to_end_fixture.h"
 
 #include <QCheckBox>
@@ -11,6 +12,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -76,13 +78,13 @@ class UniformityRequirements : public EndToEndDriver, public ::testing::WithPara
   // The road and the ranges of a small search: one arrangement, two lanes
   // where the standard asks for lanes, a hard shoulder and a central reserve where it has them, spacings 20 to 50 m and heights 6 to
   // 10 m, the catalogue's reflection table where the road has one.
-  static void ChooseRoad(QDialog& d) {
+  static void ChooseRoad(QDialog& d, const char* spacingStep = "10") {
     auto& f = static_cast<frmSolutionsAssistant&>(d);
     d.findChild<hv::statebutton::StateButton*>(QStringLiteral("optArrangement(0)"))->Value(true);
     QApplication::processEvents();
     const std::pair<const char*, const char*> entries[] = {
         {"txtCount", "2"},           {"txtLane", "3.5"},           {"txtMinSpacing", "20"},
-        {"txtMaxSpacing", "50"},     {"txtStepSpacing", "10"},     {"txtMinHeight", "6"},
+        {"txtMaxSpacing", "50"},     {"txtStepSpacing", spacingStep},     {"txtMinHeight", "6"},
         {"txtMaxHeight", "10"},      {"txtStepHeight", "2"},       {"txtMinOverhang", "0"},
         {"txtMaxOverhang", "0"},     {"txtStepOverhang", "0"},     {"txtMinInclination", "0"},
         {"txtMaxInclination", "0"},  {"txtStepInclination", "0"}, {"txtEmergency", "2.5"},
@@ -230,10 +232,90 @@ TEST_P(UniformityRequirements, EveryClassTypesBackAsItShows) {
                   f.cmdCancel_Click();
                 }});
   Start();
-  // The CEN classes: ME, MEW, CE and S, each with its requirements.
+  // The CEN classes: ME, MEW, CE and S, each with its requirements; the
+  // other standards state no class, and the assistant offers none.
   if (QString::fromLatin1(c.key).contains(QLatin1String("CEN")) || QString::fromLatin1(c.key) == "SFCIE140") {
     EXPECT_GT(classes, 20);
+  } else {
+    EXPECT_EQ(classes, 0);
   }
+  CheckClean();
+}
+
+// The decimals a requirement was typed with.
+int DecimalsTyped(const QString& typed) {
+  const qsizetype point = typed.indexOf(QLatin1Char('.'));
+  return point < 0 ? 0 : static_cast<int>(typed.size() - point - 1);
+}
+
+// A figure rounded, halves up, to `decimals`.
+double RoundedTo(float figure, int decimals) {
+  const double unit = std::pow(10.0, decimals);
+  return std::floor(static_cast<double>(figure) * unit + 0.5) / unit;
+}
+
+using RequirementDecimals = UniformityRequirements;
+
+// A Uo typed with more decimals than the settings show is met by a figure
+// that shows as much once it is shown with the requirement's decimals (40.03
+// against the settings' one decimal keeps 40.03, which shows as 40.0); a
+// requirement on the settings' grid keeps the settings' rounding. Each case
+// is searched through the assistant and held against the figures of the
+// search that kept every solution, filtered here.
+TEST_P(RequirementDecimals, AUoIsComparedAtTheDecimalsItWasTypedWith) {
+  const StandardCase& c = GetParam();
+  AnswerNew(QString::fromLatin1(c.key));
+  modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
+                  d.show();
+                  ChooseRoad(d, "1");
+                  RequireUoAndSearch(d, QStringLiteral("0"));
+                }});
+  varizove::vedEdiradur& w = Start();
+  ASSERT_TRUE(w.CurrentBatch()) << Status().toStdString();
+  const std::map<Key, float> all = UoOfSolutions(*w.CurrentBatch());
+  ASSERT_GT(all.size(), 50u) << Status().toStdString();
+
+  struct Case {
+    QString typed;
+    int settingDecimals;
+  };
+  std::vector<Case> cases{{QStringLiteral("40.03"), 1}, {QStringLiteral("30.05"), 1}, {QStringLiteral("35.5"), 0},
+                          {QStringLiteral("30"), 1},    {QStringLiteral("30.5"), 1},  {QStringLiteral("33.333"), 2}};
+  // From the search's own figures, one that a requirement of its own two
+  // decimals meets, while the settings' one decimal shows it below that
+  // (40.03 shows as 40.0): the case the settings' rounding alone refuses.
+  std::optional<Key> showsBelow;
+  for (const auto& [key, uo] : all)
+    if (RoundedTo(uo, 1) < RoundedTo(uo, 2) && uo > 1.0f) {
+      showsBelow = key;
+      cases.push_back({QString::number(RoundedTo(uo, 2), 'f', 2), 1});
+      break;
+    }
+  ASSERT_TRUE(showsBelow) << "no figure of the search lies between its one and two decimals";
+
+  bool someDiscriminate = false;
+  for (const Case& r : cases) {
+    SCOPED_TRACE(r.typed.toStdString() + " with " + std::to_string(r.settingDecimals) + " decimals");
+    modal_.Answer(QStringLiteral("frmSolutionsAssistant"), {[&](QDialog& d) {
+                    d.show();
+                    ASSERT_TRUE(hv::EngineSetting().Precision(hv::hvPrecisionPE, r.settingDecimals).ok());
+                    RequireUoAndSearch(d, r.typed);
+                  }});
+    Click("ID_AssistantBatch");
+    ASSERT_TRUE(w.CurrentBatch());
+    const std::map<Key, float> kept = UoOfSolutions(*w.CurrentBatch());
+    const int decimals = std::max(r.settingDecimals, DecimalsTyped(r.typed));
+    const double required = r.typed.toDouble();
+    std::set<Key> expected, listed;
+    for (const auto& [key, uo] : all)
+      if (RoundedTo(uo, decimals) >= required) expected.insert(key);
+    for (const auto& [key, uo] : kept) listed.insert(key);
+    EXPECT_EQ(listed, expected);
+    if (!expected.empty() && expected.size() < all.size()) someDiscriminate = true;
+    if (r.typed == cases.back().typed && r.settingDecimals == cases.back().settingDecimals)
+      EXPECT_TRUE(listed.count(*showsBelow)) << "the figure that meets its own two decimals is refused";
+  }
+  EXPECT_TRUE(someDiscriminate);
   CheckClean();
 }
 
@@ -244,6 +326,8 @@ const StandardCase kStandards[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryStandard, UniformityRequirements, ::testing::ValuesIn(kStandards),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CEN, RequirementDecimals, ::testing::Values(kStandards[3]),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

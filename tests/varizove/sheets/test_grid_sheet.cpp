@@ -324,14 +324,23 @@ TEST_F(GridSheet, DirectionsTextIsReadWholeBeforeTheListChanges) {
   Rectangular(2, 2, 1, 1);
   ASSERT_TRUE(grid->Calculation(hv::hvHemiCylindric, true).ok());
   Fill();
+  // A list either directions dialog refuses is refused in their words,
+  // named by the row; what they take is written.
   const struct {
     const char* text;
     bool refused;
     std::vector<float> list;
+    const char* said = "";
   } cases[] = {{"10; 20; 30;", false, {10, 20, 30}}, {"10; 20; 30", false, {10, 20, 30}},
-               {"", false, {}},                      {"10; x; 30;", true, {0, 90}},
-               {"10; 10;", true, {0, 90}},           {"10; 400;", true, {0, 90}},
-               {"10; 400", true, {0, 90}}};
+               {"", false, {}},                      {"10; x; 30;", true, {0, 90}, "\u201Cx\u201D is not an angle."},
+               {"10; 10;", true, {0, 90}, "\u201C10\u201D gives the angle 10 a second time."},
+               {"10; 400;", true, {0, 90}, "\u201C400\u201D is outside 0 to 359.9999."},
+               {"10; 400", true, {0, 90}},
+               {"0; 10; 360", true, {0, 90}, "\u201C360\u201D is outside 0 to 359.9999."},
+               {"10; 20.12345", true, {0, 90}, "\u201C20.12345\u201D has more than 4 decimals."},
+               {"359.99999", true, {0, 90}, "\u201C359.99999\u201D is outside 0 to 359.9999."},
+               {"10;; 20", true, {0, 90}, "An entry before a \u201C;\u201D is empty."},
+               {"90; 0; 12.3456", false, {90, 0, 12.346f}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     auto directions = *grid->Directions();
@@ -342,6 +351,10 @@ TEST_F(GridSheet, DirectionsTextIsReadWholeBeforeTheListChanges) {
     Modify("DVALUES", QString(c.text));
     EXPECT_EQ(cancel, c.refused);
     EXPECT_EQ(Directions(), c.list);
+    if (*c.said)
+      EXPECT_EQ(host.Last().text, "Value : " + QString::fromUtf8(c.said) +
+                                      " Type angles from 0 to 359.9999 degrees with at most 4 decimals, each once, "
+                                      "separated by \u201C;\u201D.");
   }
 }
 

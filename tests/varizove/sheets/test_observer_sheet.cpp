@@ -166,6 +166,11 @@ TEST_F(ObserverSheet, DirectionTextIsReadInFullAndWrittenAllOrNothing) {
       {"0; 90; 400; ", true, {30}},
       {"0; 0; ", true, {30}},
       {"0; x; ", true, {30}},
+      // What either directions dialog refuses.
+      {"0; 10; 360", true, {30}},
+      {"0; 10.12345", true, {30}},
+      {"359.99999", true, {30}},
+      {"30; 12.3456", false, {30, 12.346f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

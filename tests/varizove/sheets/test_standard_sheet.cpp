@@ -58,7 +58,7 @@ TEST_F(StandardSheetTest, BS3SheetRowsAsCreated) {
       {"ROADWIDTH", 2, "Road width", nullptr, hvSingle, hvNone, 2, true, true},
       {"CFG", 1, "Configuration", "", hvStatic, hvNone, 0, true, true},
       {"ARR", 2, "Arrangement", "Undefined", hvStatic, hvCombo, 0, true, true},
-      {"SPACING", 2, "Spacing", nullptr, hvSingle, hvNone, 2, true, false},
+      {"SPACING", 2, "Spacing", nullptr, hvSingle, hvNone, 3, true, false},
       {"FIXTURE", 3, "Luminaire", "", hvStatic, hvNone, 0, true, false},
       {"FHEIGHT", 4, "Height", nullptr, hvSingle, hvNone, 2, true, true},
       {"FOVER", 4, "Overhang", nullptr, hvSingle, hvNone, 2, true, true},
