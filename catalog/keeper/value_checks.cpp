@@ -112,7 +112,7 @@ QString ShowStored(std::optional<double> value, const ValueRange& range, QChar d
   // The catalogue keeps a single: as many decimals as give that single back.
   const float single = static_cast<float>(*value);
   constexpr int kMostDecimals = 12;
-  return hv::widgets::ShowNumber(static_cast<double>(single), hv::widgets::FewestDecimals(single, kMostDecimals),
+  return hv::widgets::ShowNumber(static_cast<double>(single), hv::FewestDecimals(single, kMostDecimals),
                                  QString(decimal));
 }
 
