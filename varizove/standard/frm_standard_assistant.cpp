@@ -533,9 +533,11 @@ void frmStandardAssistant::PlaceCaptionsClear() {
 }
 
 void frmStandardAssistant::WidenForLongestValues() {
-  // A field over the road shows its longest value whole, sign included;
-  // one that then runs past the picture's edge widens to the left. The
-  // luminaire rows fit their own columns.
+  // A field over the road shows its longest value whole, sign included. A
+  // field on the picture's left half widens to the left, keeping the edge
+  // that faces the road and its leader (the spacing stands left of the
+  // dimension it names); one that then runs past either edge of the picture
+  // moves back inside. The luminaire rows fit their own columns.
   std::vector<const QWidget*> rows;
   for (int slot = 0; slot < 4; ++slot)
     for (Ctl c : {Fixture(slot), Flux(slot), MF(slot)}) rows.push_back(Control(c));
@@ -544,8 +546,10 @@ void frmStandardAssistant::WidenForLongestValues() {
     const hv::widgets::NumberRule& rule = field->Rule();
     const int width =
         std::max(field->width(), mdlGlobal::WidthForLongestValue(*field, rule.smallest, rule.largest, rule.decimals));
-    const int over = std::max(0, field->x() + width - (picture_->width() - 2));
-    field->setGeometry(field->x() - over, field->y(), width, field->height());
+    const bool leftHalf = field->x() + field->width() / 2 < picture_->width() / 2;
+    int x = leftHalf ? field->x() + field->width() - width : field->x();
+    x -= std::max(0, x + width - (picture_->width() - 2));
+    field->setGeometry(std::max(x, 2), field->y(), width, field->height());
   }
 }
 

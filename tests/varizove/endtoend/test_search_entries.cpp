@@ -411,8 +411,10 @@ TEST_P(SearchEntries, EntriesTheSearchDidNotTakeAreSavedOrDroppedAsTheUserChose)
           EXPECT_EQ(presenter_.Pending(), 0u);
           if (dropAsked) {
             const QString asked = LastMessage();
-            EXPECT_EQ(asked, mdlGlobal::UIText(9880).arg(320));
-            EXPECT_TRUE(asked.contains(QStringLiteral(" 320 "))) << asked.toStdString();
+            // The question names the solutions the list shows: the 5 of the
+            // 320 stored that meet the search's constraint.
+            EXPECT_EQ(asked, mdlGlobal::UIText(9880).arg(5));
+            EXPECT_TRUE(asked.contains(QStringLiteral(" 5 "))) << asked.toStdString();
           }
           EXPECT_EQ(W().CurrentProject() != nullptr, open);
           // The entries go with the save that takes them, and stay otherwise.
@@ -473,7 +475,7 @@ TEST_P(SearchEntries, ARunThatWouldReplaceStoredSolutionsAnsweredNoKeepsTheSearc
                 }});
   Click("ID_AssistantBatch");
   EXPECT_EQ(presenter_.Pending(), 0u);
-  EXPECT_EQ(LastMessage(), mdlGlobal::UIText(9881).arg(320));
+  EXPECT_EQ(LastMessage(), mdlGlobal::UIText(9881).arg(5));  // the 5 the list shows
   EXPECT_EQ(progressShown, 0);
   EXPECT_TRUE(stillShown);
   EXPECT_EQ(shownMax, 44);

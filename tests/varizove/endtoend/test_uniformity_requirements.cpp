@@ -312,8 +312,9 @@ TEST_P(RequirementDecimals, AUoIsComparedAtTheDecimalsItWasTypedWith) {
     for (const auto& [key, uo] : kept) listed.insert(key);
     EXPECT_EQ(listed, expected);
     if (!expected.empty() && expected.size() < all.size()) someDiscriminate = true;
-    if (r.typed == cases.back().typed && r.settingDecimals == cases.back().settingDecimals)
+    if (r.typed == cases.back().typed && r.settingDecimals == cases.back().settingDecimals) {
       EXPECT_TRUE(listed.count(*showsBelow)) << "the figure that meets its own two decimals is refused";
+    }
   }
   EXPECT_TRUE(someDiscriminate);
   CheckClean();

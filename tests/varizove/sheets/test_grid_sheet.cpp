@@ -351,10 +351,11 @@ TEST_F(GridSheet, DirectionsTextIsReadWholeBeforeTheListChanges) {
     Modify("DVALUES", QString(c.text));
     EXPECT_EQ(cancel, c.refused);
     EXPECT_EQ(Directions(), c.list);
-    if (*c.said)
+    if (*c.said) {
       EXPECT_EQ(host.Last().text, "Value : " + QString::fromUtf8(c.said) +
                                       " Type angles from 0 to 359.9999 degrees with at most 4 decimals, each once, "
                                       "separated by \u201C;\u201D.");
+    }
   }
 }
 

@@ -398,7 +398,7 @@ TEST_F(Assistant, ValuesOutsideTheirFieldsRangeAreRefusedByNameBeforeAnyWrite) {
     const char* said;
   };
   const char* const lanes = "Lanes: The count of lanes isn't correct. Type a whole number from 1 to 8.";
-  const char* const spacing = "Spacing: The spacing isn't valid. Type a number from 0.01 to 1000 with at most 2 decimals.";
+  const char* const spacing = "Spacing: The spacing isn't valid. Type a number from 0.01 to 1000 with at most 3 decimals.";
   const char* const qo = "Qo: The value enterred is not valid. Type a number from 0.001 to 1 with at most 3 decimals.";
   const char* const height = "Height: The height isn't valid. Type a number from 0.01 to 1000 with at most 2 decimals.";
   const char* const mf = "MF: The MF isn't valid. Type a number from 0.01 to 1 with at most 2 decimals.";
