@@ -26,7 +26,7 @@ struct LifeCycle {
   std::function<bool(vedEdiradur&, const QString& fileName)> SaveProjectAs;
   // Offers to save, closes the project and returns to mode 0.
   std::function<void(vedEdiradur&)> CloseProject;
-  // The CAD view to a DWG or DXF file.
+  // The CAD view to a DXF file.
   std::function<void(vedEdiradur&)> ExportCADFile;
   // The drawing chosen and opened in the CAD view; empty when none was.
   std::function<QString(vedEdiradur&)> AttachCADFile;
