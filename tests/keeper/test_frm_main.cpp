@@ -66,6 +66,13 @@
 namespace hv::keeper {
 namespace {
 
+// The report preview a menu entry opened, if one is shown.
+hv::report::ReportPreview* ShownPreview() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* shown = qobject_cast<hv::report::ReportPreview*>(top); shown && shown->isVisible()) return shown;
+  return nullptr;
+}
+
 using hv::widgets::MessageAnswer;
 using hv::widgets::MessageRequest;
 
@@ -346,9 +353,7 @@ TEST_F(MainWindow, OnTheDesktopEscapeClosesTheHelpAndThePreviews) {
     ASSERT_TRUE(grid.Model().MoveTo(0, 0));
     presenter_.AnswerPopup(QString::fromLatin1(c.report));
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, grid.visualRect(grid.model()->index(0, 1)).center());
-    QPointer<hv::report::ReportPreview> preview;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* shown = qobject_cast<hv::report::ReportPreview*>(top); shown && shown->isVisible()) preview = shown;
+    QPointer<hv::report::ReportPreview> preview = ShownPreview();
     ASSERT_TRUE(preview) << "no preview opened";
     EXPECT_EQ(preview->windowTitle(), QString::fromUtf8(c.title));
     ASSERT_TRUE(holdsTheKeys(preview.data()));
@@ -925,9 +930,7 @@ TEST_F(MainWindow, ViewReportPrintsTheRowRightClicked) {
   QApplication::processEvents();
   EXPECT_EQ(presenter_.Last<hv::widgets::PopupRequest>().band, QStringLiteral("menuView"));
   EXPECT_EQ(grid.Model().CurrentRow(), row) << "the right click left the current row";
-  hv::report::ReportPreview* preview = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* shown = qobject_cast<hv::report::ReportPreview*>(top); shown && shown->isVisible()) preview = shown;
+  hv::report::ReportPreview* preview = ShownPreview();
   ASSERT_TRUE(preview) << "View Report opened no preview";
   preview->close();
   ReportOrError report = view.FixtureReport();
