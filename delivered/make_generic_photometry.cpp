@@ -16,6 +16,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "base/c_numbers.h"
 
 namespace {
 
@@ -116,10 +119,11 @@ struct Model {
   double operator()(double c, double gamma) const { return scale * Shape(l, c, gamma); }
 };
 
+// printf's "%.*f", always with a point.
 std::string Fixed(double v, int decimals) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  return buffer;
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+  return std::string(buffer, written.ptr);
 }
 
 constexpr double kCStep = 5, kGammaStep = 2.5;
@@ -239,6 +243,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QGuiApplication app(argc, argv);
+  hv::UseCNumbers();
   const fs::path matrices = argv[1], pictures = argv[2];
   std::error_code ec;
   fs::create_directories(matrices, ec);

@@ -2,11 +2,13 @@
 // row per tan gamma, one column per beta in degrees) as the binary table the
 // engine reads, with the class's published Qo. The engine's own text reader
 // and binary writer do the work, so the file is exactly what the engine writes.
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/numbers.h"
@@ -84,8 +86,9 @@ int main(int argc, char** argv) {
   char buffer[32];
   for (const std::vector<double>& row : p.rows) {
     for (double r : row) {
-      std::snprintf(buffer, sizeof buffer, "%.9g ", r / 10000.0);
-      text << buffer;
+      // printf's "%.9g", always with a point.
+      const auto written = std::to_chars(buffer, buffer + sizeof buffer, r / 10000.0, std::chars_format::general, 9);
+      text << std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer)) << ' ';
     }
     text << '\n';
   }

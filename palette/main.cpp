@@ -2,12 +2,14 @@
 // them in palette files. No command line and no settings.
 #include <QApplication>
 
+#include "base/c_numbers.h"
 #include "palette/frm_tintpick.h"
 #include "platform/report/fonts.h"
 #include "platform/widgets/close_on_signal.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  hv::UseCNumbers();
   hv::report::InstallFontSubstitutions();
   hv::palette::frmTintpick window;
   window.show();

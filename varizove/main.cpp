@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/c_numbers.h"
 #include "platform/widgets/close_on_signal.h"
 #include "platform/widgets/presenter.h"
 #include "varizove/mainwindow/program_presenter.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  hv::UseCNumbers();
   varizove::LoadOptions options;
   options.arguments = QApplication::arguments().mid(1);
   std::unique_ptr<varizove::ProgramPresenter> presenter;

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "base/c_numbers.h"
 #include "platform/cad/document.h"
 #include "platform/cad/drawing_geometry.h"
 #include "platform/cad/dxf.h"
@@ -43,6 +44,7 @@ void EnsureApplication() {
   static char name[] = "bench_cad";
   static char* argv[] = {name, nullptr};
   static QGuiApplication app(argc, argv);
+  hv::UseCNumbers();
 }
 
 const Document& Nested() {

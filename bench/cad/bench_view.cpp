@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "base/c_numbers.h"
 #include "platform/cad/document.h"
 #include "platform/cad/view.h"
 #include "platform/cad/view_painter.h"
@@ -28,6 +29,7 @@ void EnsureApplication() {
   static char name[] = "bench_cad";
   static char* argv[] = {name, nullptr};
   app = std::make_unique<QGuiApplication>(argc, argv);
+  hv::UseCNumbers();
 }
 
 const Document& LargeDrawing() {

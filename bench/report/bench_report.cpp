@@ -11,6 +11,7 @@
 
 #include <set>
 
+#include "base/c_numbers.h"
 #include "platform/report/fonts.h"
 #include "platform/report/layout.h"
 #include "platform/report/report.h"
@@ -178,6 +179,7 @@ BENCHMARK(BM_ReadRtf1MiB)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  hv::UseCNumbers();
   InstallFontSubstitutions();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

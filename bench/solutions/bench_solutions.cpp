@@ -7,6 +7,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include "base/c_numbers.h"
 #include "engine/hvcompute.h"
 #include "engine/standards/standard_batch.h"
 #include "varizove/solutions/frm_solutions.h"
@@ -116,6 +117,7 @@ BENCHMARK(BM_ListMemoryOfAMillionSolutions)->Iterations(1)->Unit(benchmark::kSec
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  hv::UseCNumbers();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -44,6 +44,7 @@
 #include <thread>
 #include <variant>
 
+#include "base/c_numbers.h"
 #include "engine/hvcompute.h"
 #include "platform/widgets/modal_run.h"
 #include "platform/widgets/presenter.h"
@@ -543,6 +544,7 @@ BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  hv::UseCNumbers();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

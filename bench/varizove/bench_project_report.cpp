@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "base/c_numbers.h"
 #include "bench/cadview/bench_support.h"
 #include "engine/hvcompute.h"
 #include "tests/support/recording_composers.h"
@@ -172,6 +173,7 @@ BENCHMARK(BM_GenerateStandardProjectReport)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  hv::UseCNumbers();
   const auto folder = QCoreApplication::applicationDirPath().toStdString();
   if (!mdlGlobal::CreateUILanguage("UK", folder).ok() || !mdlGlobal::CreateReportLanguage("UK", folder).ok() ||
       !mdlGlobal::CreateBrandingCompany("Orvik", folder).ok())

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "base/c_numbers.h"
 #include "engine/hvcompute.h"
 #include "engine/standards/solution.h"
 #include "engine/standards/standard_batch.h"
@@ -90,6 +91,7 @@ BENCHMARK(BM_SolutionPrintoutToPdf)->Unit(benchmark::kMillisecond)->UseRealTime(
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  hv::UseCNumbers();
   const auto folder = QCoreApplication::applicationDirPath().toStdString();
   if (!mdlGlobal::CreateUILanguage("UK", folder).ok() ||
       !mdlGlobal::CreateReportLanguage("UK", folder).ok() ||

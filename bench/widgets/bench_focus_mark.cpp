@@ -19,6 +19,7 @@
 
 #include <memory>
 
+#include "base/c_numbers.h"
 #include "platform/widgets/list_keys.h"
 #include "platform/widgets/spread_grid.h"
 
@@ -147,6 +148,7 @@ BENCHMARK(BM_ScrollStep)->ArgsProduct({{kList, kTable, kGrid}, {kNoFocus, kFocus
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  hv::UseCNumbers();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "base/c_numbers.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/spread_grid.h"
 
@@ -113,6 +114,7 @@ BENCHMARK(BM_OpenDataGridOver100000Rows)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  hv::UseCNumbers();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

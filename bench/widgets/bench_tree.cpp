@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 
+#include "base/c_numbers.h"
 #include "platform/widgets/image_list.h"
 #include "platform/widgets/tree_model.h"
 
@@ -90,6 +91,7 @@ BENCHMARK(BM_KeyWalkOverTheWholeTree)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);  // the node pictures are pixmaps
+  hv::UseCNumbers();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

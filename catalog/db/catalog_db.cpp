@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cmath>
 #include <cstring>
@@ -440,9 +441,11 @@ std::string Statement::Raw(int column) const {
     case SQLITE_INTEGER:
       return std::to_string(sqlite3_column_int64(stmt_, column));
     case SQLITE_FLOAT: {
+      // printf's "%.17g" without the C library's locale: a point always.
       char text[32];
-      std::snprintf(text, sizeof text, "%.17g", sqlite3_column_double(stmt_, column));
-      return text;
+      const auto written = std::to_chars(text, text + sizeof text, sqlite3_column_double(stmt_, column),
+                                         std::chars_format::general, 17);
+      return std::string(text, written.ptr);
     }
     default: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));

@@ -11,6 +11,8 @@
 #include <limits>
 #include <system_error>
 
+#include "base/c_numbers.h"
+
 namespace hv::catalog::jet {
 namespace {
 
@@ -145,6 +147,9 @@ Outcome Database::Start(std::string_view head, std::uintmax_t size) {
     facts_.password = AnyNonZero(raw) && AnyNonZero(masked);
   }
 
+  // libmdb converts numbers with sscanf and printf as it reads the list of
+  // tables and fetches rows: a point, whatever the desktop's locale.
+  const CNumbersOnThisThread numbers;
   MdbHandle* mdb = mdb_open_buffer(handle_->bytes.data(), handle_->bytes.size(), MDB_NOFLAGS);
   if (!mdb) return refuse("cannot be opened as an Access database");
   handle_->mdb = mdb;
@@ -206,6 +211,9 @@ std::optional<TableData> Database::ReadTable(const std::string& name, std::strin
     return std::nullopt;
   };
   if (!handle_ || !handle_->mdb) return fail("is not open");
+  // The texts libmdb writes of the bound columns (decimal and currency
+  // numbers among them) have a point, whatever the desktop's locale.
+  const CNumbersOnThisThread numbers;
   MdbHandle* mdb = handle_->mdb;
   MdbCatalogEntry* entry = nullptr;
   for (const std::string& candidate : TableNames()) {

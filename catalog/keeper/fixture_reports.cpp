@@ -31,7 +31,10 @@ QString Q(const std::optional<std::string>& text) { return QString::fromStdStrin
 double AsStored(float value) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::strtod(std::string(text, end).c_str(), nullptr);
+  // Read back without the C library, whose locale may want a comma.
+  double stored = 0;
+  std::from_chars(text, end, stored);
+  return stored;
 }
 
 // What the row source hands a field of `r`.

@@ -179,8 +179,14 @@ float SingleOf(const Scaled& value, int scale) {
       (value.negative ? "-" : "") + value.size.Digits() + "e" + std::to_string(scale);
   float out = 0;
   const auto read = std::from_chars(text.data(), text.data() + text.size(), out);
-  // A decimal between the singles of the range is within the singles' range.
-  if (read.ec != std::errc()) out = static_cast<float>(std::strtod(text.c_str(), nullptr));
+  // A decimal between the singles of the range is within the singles' range;
+  // one the single's reading refuses is rounded from the double it reads as,
+  // without the C library (whose locale may want a comma).
+  if (read.ec != std::errc()) {
+    double wide = 0;
+    std::from_chars(text.data(), text.data() + text.size(), wide);
+    out = static_cast<float>(wide);
+  }
   return out;
 }
 

@@ -42,6 +42,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/c_numbers.h"
 #include "platform/cad/drawing_geometry.h"
 #include "platform/cad/dxf.h"
 #include "platform/cad/dxf_prescan.h"
@@ -753,6 +754,9 @@ DxfImport NotTaken(DxfCause cause, std::string block = {}) {
 
 DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress& progress,
                         std::uint64_t maxPrimitives) {
+  // libdime reads its reals with strtod: a point, on the thread that reads,
+  // whatever the desktop's locale.
+  const CNumbersOnThisThread numbers;
   if (!detail::PrescanDxf(text)) return NotTaken(DxfCause::NotADrawing);
   // libdime sizes arrays from what it reads; a failed allocation is a file
   // that cannot be read, not the end of the program.

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/c_numbers.h"
+
 namespace hv::report {
 namespace {
 
@@ -70,6 +72,9 @@ void Refuse(QPDF& pdf, const std::string& name) {
 MergedPdf MergePdfs(std::span<const int> parts, const PdfSink& write, const std::function<bool()>& keepGoing) {
   const auto goOn = [&keepGoing] { return !keepGoing || keepGoing(); };
   if (parts.empty()) return {"There are no pages to join.", false};
+  // libqpdf converts the parts' reals with strtod: a point on the joining
+  // thread, whatever the desktop's locale.
+  const CNumbersOnThisThread numbers;
   try {
     // The parts stay open while the whole is written: the copied pages'
     // streams are read from them then.

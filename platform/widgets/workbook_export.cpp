@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/c_numbers.h"
 #include "base/file_codes.h"
 #include "base/storage/atomic_file.h"
 #include "platform/widgets/job_window.h"
@@ -244,6 +245,10 @@ WorkbookOutcome Write(const QString& path, const QString& sheetName, const Sheet
   if (folder.Path().empty())
     return Failure(LayerTextOf(LayerText::NoScratchFolder).arg(QString::fromLocal8Bit(std::strerror(errno))));
   const fs::path written = folder.Path() / "workbook.xlsx";
+  // libxlsxwriter writes each number, and the columns' widths, with
+  // snprintf: a point on this thread, which may be a job's, whatever the
+  // desktop's locale ("6,125" makes the file unreadable).
+  const CNumbersOnThisThread numbers;
   std::string scratch = folder.Path().string();
   lxw_workbook_options options{};
   options.tmpdir = scratch.data();

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -459,6 +460,82 @@ TEST(SmallProgramsProcess, StartOnAFreshAccountAndCloseOnSigterm) {
     ASSERT_TRUE(WaitFor([&] { return screen.Titles() == std::vector<std::string>{c.title}; }, kStart))
         << "windows: " << ::testing::PrintToString(screen.Titles()) << "\n" << child.Output();
     Terminate(child);
+  }
+}
+
+// Each program started on a German desktop (LANG=de_DE.UTF-8, nothing over
+// it) converts numbers through its C library with a point: its application
+// object takes the desktop's locale for the C library, and the program gives
+// the numbers their point back at once. A preloaded shim writes, as the
+// program ends, the decimal point the C library then uses; a program that
+// takes the desktop's locale and keeps it shows the shim reads a comma.
+TEST(ProgramsProcess, EachProgramOnAGermanDesktopConvertsNumbersWithAPoint) {
+  struct Case {
+    std::string program;
+    std::vector<std::string> arguments;
+    bool onScreen;      // on an X screen of its own, until its window `title` shows
+    const char* title;
+    const char* expected;  // the shim's line
+  };
+  const std::vector<Case> cases = {
+      {(kBin / "varizove").string(), {}, false, nullptr, "decimal_point=. lc_numeric=C strtod(0.5)=0.5"},
+      {(kBin / "CatalogKeeper").string(), {}, true, "CatalogKeeper", "decimal_point=. lc_numeric=C strtod(0.5)=0.5"},
+      {(kBin / "Tintpick").string(), {}, true, "Tintpick", "decimal_point=. lc_numeric=C strtod(0.5)=0.5"},
+      {(kBin / "CatalogMerge").string(), {}, false, nullptr, "decimal_point=. lc_numeric=C strtod(0.5)=0.5"},
+      // The control: the desktop's locale taken and kept.
+      {"/usr/bin/python3", {"-c", "import locale; locale.setlocale(locale.LC_ALL, '')"}, false, nullptr,
+       "decimal_point=, lc_numeric=de_DE.UTF-8 strtod(0.5)=0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    FreshAccount account;
+    account.ChooseLanguages();
+    const fs::path seen = account.Output("numbers.txt");
+    std::optional<VirtualScreen> screen;
+    auto environment = account.Environment();
+    if (c.onScreen) {
+      screen.emplace(account);
+      ASSERT_TRUE(screen->Up());
+      environment = account.Environment("xcb");
+      environment["DISPLAY"] = screen->Display();
+    }
+    environment["LANG"] = "de_DE.UTF-8";
+    environment["LC_ALL"] = "";
+    environment["LC_NUMERIC"] = "";
+    environment["SHIM_OUT"] = seen.string();
+    environment["LD_PRELOAD"] = HV_NUMERIC_SHIM;
+    // A sanitizer's run time wants to be loaded first; the shim is not built with it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
+    std::vector<std::string> arguments = c.arguments;
+    fs::path project;
+    const bool mainProgram = c.program == (kBin / "varizove").string();
+    if (mainProgram) {
+      project = account.Home() / "work" / "free.lpf";
+      fs::create_directories(project.parent_path());
+      fs::copy_file(kData / "projects" / "free.lpf", project);
+      arguments.push_back(project.string());
+    }
+    ChildProcess child(c.program, arguments, environment, account.Output("out.txt"));
+    ASSERT_TRUE(child.Started());
+    if (mainProgram) {
+      ASSERT_TRUE(WaitFor([&] { return account.FirstRecent() == QString::fromStdString(project.string()) ||
+                                       !child.Running(); },
+                          kStart))
+          << child.Output();
+      Terminate(child);
+    } else if (c.onScreen) {
+      ASSERT_FALSE(screen->WaitForWindow(c.title).empty()) << child.Output();
+      Terminate(child);
+    } else {
+      const std::optional<int> status = child.Wait(kStart);
+      ASSERT_TRUE(status.has_value());
+      EXPECT_EQ(*status, 0) << child.Output();
+    }
+    std::ifstream in(seen);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, c.expected) << child.Output();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "controls/photometric/polardiagram.h"
 #include "base/text.h"
 #include "engine/photometry/matrix.h"
+#include "platform/widgets/desktop.h"
 #include "platform/widgets/modal_run.h"
 #include "varizove/services/app_state.h"
 #include "varizove/services/catalogue_procedures.h"
@@ -205,6 +206,8 @@ bool frmMatrixViewer::FillPolarDiagram(const QString& filename, std::int32_t fmt
 bool frmMatrixViewer::FillKCurveDiagram(const QString& filename, std::int32_t fmt) {
   helpContext_ = 27100;
   kCurveWidget_->show();
+  // The efficiencies read with the user's decimal mark, as the report's do.
+  kCurve_->DecimalMark(QString::fromStdString(hv::widgets::LocaleSeparators().decimal));
   kCurve_->Curves()->RemoveAll();
   if (!AddKCurve(*kCurve_, filename, fmt)) {
     Fail(false);

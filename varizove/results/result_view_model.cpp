@@ -13,6 +13,7 @@
 #include "engine/project/levels.h"
 #include "engine/project/project.h"
 #include "engine/project/ranges.h"
+#include "platform/widgets/desktop.h"
 #include "varizove/results/iso_view_copy.h"
 #include "varizove/results/levels_text.h"
 #include "varizove/services/app_state.h"
@@ -76,6 +77,8 @@ void ResultViewModel::ResetValues() {
 // ---- the iso drawing -----------------------------------------------------------------------
 
 void ResultViewModel::UpdateDecimals(std::int32_t Clc) {
+  // Axes, legend and curve labels read as the values grid beside them does.
+  iso_->DecimalMark(QString::fromStdString(hv::widgets::LocaleSeparators().decimal));
   const std::optional<hv::hvPrecisionCode> precision = QuantityPrecision(Clc);
   if (!precision) return;
   iso_->DecimalValue(hv::EngineSetting().Precision(*precision).value_or(0));

@@ -578,7 +578,7 @@ TEST_P(EndToEnd, AFreeGridIsListedInTheValuesGridItsXlsxAndTheReport) {
     for (int c = 1; c <= 5; ++c) {
       EXPECT_NEAR(Number(table, c, k + 2), expected[c - 1], 1e-3) << c;
       ASSERT_EQ(written.cells.count({k + 2, c}), 1u) << c;
-      EXPECT_NEAR(std::stod(written.cells.at({k + 2, c}).value), expected[c - 1], 1e-3) << c;
+      EXPECT_NEAR(QString::fromStdString(written.cells.at({k + 2, c}).value).toDouble(), expected[c - 1], 1e-3) << c;
     }
   }
   Click("ID_ViewGrid");

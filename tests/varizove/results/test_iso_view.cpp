@@ -2,7 +2,9 @@
 // text, the levels the contouring refuses, the title and decimals by
 // quantity, the origin and scale by kind of grid, a failed generation, the
 // decimal refresh, the levels API, and pictures of curves and shadings.
+#include <QImage>
 #include <QLocale>
+#include <QPainter>
 
 #include "controls/photometric/isodata.h"
 #include "controls/photometric/isodiagram.h"
@@ -116,6 +118,46 @@ TEST_F(IsoView, RefusedStoredLevelsAreLeftOutOfTheDrawingButNotTheText) {
   Store(*grid, {0.5f, 1, 2});
   Fill();
   EXPECT_EQ(window.GetLevels(), "0,5 1 2");
+  QLocale::setDefault(before);
+}
+
+// The shading's legend and the axes read with the user's decimal mark, as
+// the values grid, the memo and the report beside them do.
+TEST_F(IsoView, TheLabelsReadWithTheUsersDecimalMark) {
+  Spread();
+  const QLocale before;
+  struct Case {
+    QLocale locale;
+    QChar mark, other;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {QLocale(QLocale::German, QLocale::Germany), u',', u'.', "result_window_shading_decimal_comma.png"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), u'.', u',', nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    QLocale::setDefault(c.locale);
+    Fill();
+    QImage image(520, 420, QImage::Format_RGB32);
+    QPainter painter(&image);
+    hv::photometric::IsoGeometry drawn;
+    ASSERT_TRUE(hv::photometric::DrawIsoDiagram(painter, window.vwIso(), image.rect(), true, true, &drawn).ok());
+    painter.end();
+    ASSERT_FALSE(drawn.legend.empty());
+    QStringList labels;
+    for (const auto& entry : drawn.legend) labels << entry.label.text;
+    for (const auto* steps : {&drawn.xSteps, &drawn.ySteps})
+      for (const auto& step : *steps)
+        if (step.label) labels << step.label->text;
+    // "47,80 - 45,00": every range has decimals at the settings' precision.
+    for (const auto& entry : drawn.legend) EXPECT_EQ(entry.label.text.count(c.mark), 2) << entry.label.text.toStdString();
+    for (const QString& label : labels) EXPECT_FALSE(label.contains(c.other)) << label.toStdString();
+    if (c.picture) {
+      window.SelectView(1);
+      SavePicture(c.picture);
+    }
+  }
   QLocale::setDefault(before);
 }
 

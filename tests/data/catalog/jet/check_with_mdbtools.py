@@ -19,7 +19,8 @@ import sys
 TABLES = ["hvFixture", "hvLamp", "hvLDF", "hvLMF", "hvFmt", "hvCategory", "hvRTable"]
 CATALOGUES = {"merge_backup": "merge_backup", "merge_backup_encoded": "merge_backup",
               "merge_backup_open": "merge_backup", "merge_backup_jet3": "merge_backup",
-              "bulk_other": "bulk_other", "home_catalogue": "home_catalogue", "verify": "verify"}
+              "bulk_other": "bulk_other", "home_catalogue": "home_catalogue", "verify": "verify",
+              "decimals": "decimals"}
 # The Access types of a few columns, as mdb-schema names them.
 SCHEMA_LINES = ["[nID]\t\t\tLong Integer", "[nCompetitor]\t\t\tInteger", "[cType]\t\t\tText (25)",
                 "[cSource]\t\t\tText (15)", "[dLength]\t\t\tSingle", "[dQo]\t\t\tSingle"]
