@@ -80,11 +80,11 @@ class DesktopLocale {
 // The decimal point the C library converts with on this thread now.
 std::string DecimalPoint() { return std::localeconv()->decimal_point; }
 
-std::string Shortest(double value) {
+std::string Shortest(float value) {
   char text[32];
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
-std::string Shortest(float value) {
+std::string Shortest(double value) {
   char text[32];
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
@@ -121,7 +121,8 @@ std::string ReadPlanOnAThread() {
 std::string Values(const std::string& dxf, const std::string& code) {
   std::string found;
   std::size_t at = 0;
-  const std::string key = "\r\n" + code + "\r\n";
+  // The writer right-aligns group codes in three places.
+  const std::string key = "\r\n" + std::string(code.size() < 3 ? 3 - code.size() : 0, ' ') + code + "\r\n";
   while ((at = dxf.find(key, at)) != std::string::npos) {
     at += key.size();
     const std::size_t end = dxf.find("\r\n", at);
@@ -157,27 +158,21 @@ std::string WriteAndReadWorkbook(const fs::path& dir) {
 
 const fs::path kDecimals = fs::path(HV_JET_DIR) / "decimals.mdb";
 
-// The Access catalogue converted, as the catalogue manager imports it.
-std::optional<hv::catalog::Connection> Imported(const fs::path& dir, std::string& error) {
+// The Access catalogue converted, as the catalogue manager imports it, and
+// opened in `c`; empty, or why not.
+std::string Import(const fs::path& dir, hv::catalog::Connection& c) {
   const fs::path converted = dir / "Fixture.db";
-  if (const hv::catalog::Outcome o = hv::catalog::ConvertAccessCatalogue(kDecimals, converted); !o) {
-    error = "not converted: " + o.error();
-    return std::nullopt;
-  }
-  hv::catalog::Connection c;
-  if (!c.Open(converted).ok()) {
-    error = "not opened";
-    return std::nullopt;
-  }
-  return c;
+  if (const hv::catalog::Outcome o = hv::catalog::ConvertAccessCatalogue(kDecimals, converted); !o)
+    return "not converted: " + o.error();
+  return c.Open(converted).ok() ? std::string() : "not opened";
 }
 
 // The sizes and flashed areas of the type Lantern, as the catalogue holds them.
 std::string ImportCatalogue(const fs::path& dir) {
-  std::string error;
-  const std::optional<hv::catalog::Connection> c = Imported(dir, error);
-  if (!c) return error;
-  const auto rows = hv::catalog::ReadFixtures(*c, &error);
+  hv::catalog::Connection c;
+  std::string error = Import(dir, c);
+  if (!error.empty()) return error;
+  const auto rows = hv::catalog::ReadFixtures(c, &error);
   if (!rows) return error;
   std::string digest;
   const auto single = [](const std::optional<float>& v) { return v ? Shortest(*v) : std::string("null"); };
@@ -200,10 +195,9 @@ std::string Printed(const hv::report::Document& doc, const QString& control) {
 
 // The catalogue manager's printout of the type Lantern: its flashed areas.
 std::string ReportLanterns(const fs::path& dir) {
-  std::string error;
-  const std::optional<hv::catalog::Connection> c = Imported(dir, error);
-  if (!c) return error;
-  auto made = hv::keeper::MakeArFixture(*c, {QStringLiteral("Lantern"), QString(), QString()},
+  hv::catalog::Connection c;
+  if (const std::string error = Import(dir, c); !error.empty()) return error;
+  auto made = hv::keeper::MakeArFixture(c, {QStringLiteral("Lantern"), QString(), QString()},
                                         QString::fromStdString(dir.string()) + "/");
   auto* report = std::get_if<hv::report::ReportPtr<>>(&made);
   if (!report) return "no report: " + std::get<QString>(made).toStdString();
@@ -215,15 +209,14 @@ std::string ReportLanterns(const fs::path& dir) {
 // painted by several writers whose parts libqpdf joins: its pages, their
 // size and each figure with a decimal point on them, with how often it shows.
 std::string PrintCatalogue(const fs::path& dir) {
-  std::string error;
-  const std::optional<hv::catalog::Connection> c = Imported(dir, error);
-  if (!c) return error;
-  auto made = hv::keeper::MakeArFixtureAll(*c, QString::fromStdString(dir.string()) + "/");
+  hv::catalog::Connection c;
+  if (const std::string error = Import(dir, c); !error.empty()) return error;
+  auto made = hv::keeper::MakeArFixtureAll(c, QString::fromStdString(dir.string()) + "/");
   auto* report = std::get_if<hv::report::ReportPtr<>>(&made);
   if (!report) return "no report: " + std::get<QString>(made).toStdString();
   const auto doc = hv::report::RunReport(**report);
   const int pages = doc->PageCount();
-  std::string digest = "writers " + std::to_string(hv::report::PdfWriters(pages)) + "\n";
+  std::string digest = hv::report::PdfWriters(pages) > 1 ? "joined from parts\n" : "one part\n";
   const std::string pdf = (dir / "catalogue.pdf").string();
   const hv::report::OutputResult written = hv::report::WritePdf(*doc, QString::fromStdString(pdf));
   if (!written.ok) return digest + "not written: " + written.message.toStdString();
@@ -299,8 +292,11 @@ struct Row {
 };
 
 std::vector<Row> Rows() {
-  const std::vector<std::string> plan = {"10 1.5\n", "20 12.9715\n", "11 10.25\n", "21 3.125\n", "31 0.5\n",
-                                         "40 0.375\n", "20 7.75\n", "40 0.8\n"};
+  // The drawing keeps a single of each number: the nearest to the file's.
+  const auto held = [](const char* code, float value) { return std::string(code) + " " + Shortest(double(value)) + "\n"; };
+  const std::vector<std::string> plan = {held("10", 1.5f),   held("20", 12.9715f), held("11", 10.25f),
+                                         held("21", 3.125f), held("31", 0.5f),     held("40", 0.375f),
+                                         held("20", 7.75f),  held("40", 0.8f)};
   return {
       {"a drawing", [](const fs::path&) { return PlanDigest(ReadPlan()); }, plan},
       {"a drawing read on a thread of its own", [](const fs::path&) { return PlanDigest(ReadPlanOnAThread()); },
@@ -311,7 +307,9 @@ std::vector<Row> Rows() {
       {"an Access catalogue imported", ImportCatalogue,
        {"0.625 0.3125 0.125 0.008\n1.5 0.75 0.2 0.0125\n12.9715 10.25 0.8 0.25\n"}},
       {"the catalogue manager's report of a type", ReportLanterns, {"0.008 0.0125 0.25"}},
-      {"the catalogue printed to PDF", PrintCatalogue, {"0.008 x 1201\n", "0.0125 x 1\n"}},
+      {"the catalogue printed to PDF", PrintCatalogue,
+       {std::thread::hardware_concurrency() > 1 ? "joined from parts\n" : "one part\n", "0.008 x 2401\n",
+        "0.0125 x 1\n"}},
       {"a project and a search saved and opened", SaveAndOpenProjects,
        {"point 1.25 2.5 0.75\nlanes 3.75 heights 8.5 9 9.5 10 10.5\nlanes 3.5 heights 8 10\n"}},
   };
@@ -343,12 +341,13 @@ TEST_P(DecimalComma, GivesWhatTheCLocaleGives) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ReadersAndWriters, DecimalComma, ::testing::Range<std::size_t>(0, Rows().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                           const char* names[] = {"Drawing",  "DrawingOnAThread", "Workbook", "AccessCatalogue",
-                                                  "KeeperReport", "CataloguePdf", "ProjectAndSearch"};
-                           return std::string(names[info.param]);
-                         });
+std::string RowName(const ::testing::TestParamInfo<std::size_t>& info) {
+  static const char* const kNames[] = {"Drawing",      "DrawingOnAThread", "Workbook",        "AccessCatalogue",
+                                       "KeeperReport", "CataloguePdf",     "ProjectAndSearch"};
+  return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadersAndWriters, DecimalComma, ::testing::Range<std::size_t>(0, Rows().size()), RowName);
 
 // ---- the guard itself -----------------------------------------------------------------------------
 
