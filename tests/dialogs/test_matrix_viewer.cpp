@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QPrinter>
 #include <QTest>
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/photometric/curves.h"
@@ -110,6 +112,24 @@ TEST(MatrixViewer, KCurveOfAnIsotropicTable) {
 
   viewer.resize(584, 479);
   hvtest::SavePicture(viewer, "dialogs_viewer_k.png");
+}
+
+// The efficiencies in the legend read with the user's decimal mark, as the
+// report's K-curves do.
+TEST(MatrixViewer, KCurveEfficienciesReadWithTheUsersDecimalMark) {
+  const QLocale before;
+  const std::pair<QLocale, const char*> cases[] = {{QLocale(QLocale::German, QLocale::Germany), "50,0"},
+                                                   {QLocale(QLocale::English, QLocale::UnitedStates), "50.0"}};
+  for (const auto& [locale, shown] : cases) {
+    SCOPED_TRACE(shown);
+    QLocale::setDefault(locale);
+    frmMatrixViewer viewer;
+    ASSERT_TRUE(viewer.FillKCurveDiagram(kData + "isotropic.ies", hv::hvIESFormat));
+    const auto curve = *viewer.vwKCurve().Curves()->Item(0);
+    // As the legend writes the partial efficiency: one decimal, four places.
+    EXPECT_EQ(viewer.vwKCurve().Fixed(curve->PartialEfficiency(), 1, 4), QString::fromLatin1(shown));
+  }
+  QLocale::setDefault(before);
 }
 
 TEST(MatrixViewer, UnreadableFileReportsAndLeavesNoCurves) {
