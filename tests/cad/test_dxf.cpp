@@ -500,8 +500,12 @@ TEST_F(DxfTest, ALargeDrawingIsReadInPiecesWithItsProgressAndAStop) {
       EXPECT_EQ(e->As<PolylineData>()->vertices[6], (Vec3{double(i), 6, 0}));
     }
   }
-  ASSERT_GT(reports.size(), 3u) << "in pieces";
-  EXPECT_EQ(reports.front(), std::make_pair(std::int64_t{0}, std::int64_t{kEntities}));
+  // The scan, before any entity is counted, asks with no total yet.
+  const auto counted = std::find_if(reports.begin(), reports.end(), [](const auto& r) { return r.second > 0; });
+  EXPECT_GT(counted - reports.begin(), 0) << "the scan asks for a stop too";
+  EXPECT_TRUE(std::all_of(reports.begin(), counted, [](const auto& r) { return r == std::pair<std::int64_t, std::int64_t>{}; }));
+  ASSERT_GT(reports.end() - counted, 3) << "in pieces";
+  EXPECT_EQ(*counted, std::make_pair(std::int64_t{0}, std::int64_t{kEntities}));
   EXPECT_EQ(reports.back(), std::make_pair(std::int64_t{kEntities}, std::int64_t{kEntities}));
   EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
 
@@ -793,12 +797,7 @@ std::string LongExtendedData(int records) {
   for (int i = 0; i < records / 2; ++i) body += "1001\nAPP\n1000\nW\n";
   return Entities(body + "1001\nVELLUCE\n1000\nkerb line\n1000\n\n1070\n0\n1070\n-1\n1070\n-1\n1070\n1\n");
 }
-std::string OrdinaryLines(std::size_t bytes) {
-  std::string body;
-  for (int i = 0; body.size() + 30 < bytes; ++i)
-    body += "0\nLINE\n8\nSITE\n10\n" + std::to_string(i % 1000) + "\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
-  return Entities(body);
-}
+std::string OrdinaryLines(std::size_t bytes) { return cad_test::OrdinaryLinesDxf(bytes); }
 
 // The shortest of three reads, in seconds, each under a watchdog.
 double ReadTime(const std::string& text, const std::string& what, Document& doc) {
@@ -877,8 +876,10 @@ TEST_F(DxfTest, AStopDuringOneLongEntityIsAnsweredAtOnce) {
     DxfImport read;
     {
       const hvtest::HangGuard guard("a stopped read", std::chrono::seconds(60));
-      read = ImportDxfText(text, target, [&](std::int64_t done, std::int64_t) {
-        // Asked first before the entity; the second time within it.
+      read = ImportDxfText(text, target, [&](std::int64_t done, std::int64_t total) {
+        // Asked first before the entity; the second time within it (the
+        // scan before, which knows no total yet, aside).
+        if (total == 0) return true;
         if (++asked == 2) {
           EXPECT_EQ(done, 0);
           stoppedAt = std::chrono::steady_clock::now();
@@ -892,6 +893,81 @@ TEST_F(DxfTest, AStopDuringOneLongEntityIsAnsweredAtOnce) {
     EXPECT_EQ(read.cause, DxfCause::Stopped);
     EXPECT_TRUE(Marked(target));
     EXPECT_LE(answered, std::min(1.0, full / 4)) << answered << " s to stop a read of " << full << " s";
+  }
+}
+
+// A stop asked for while the file is scanned, before any entity is read,
+// is answered at once: the scan of a large file asks for it as it goes.
+TEST_F(DxfTest, AStopDuringTheScanIsAnsweredAtOnce) {
+  const std::string text = OrdinaryLines(std::size_t{48} << 20);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(detail::PrescanDxf(text));
+  const detail::DxfLayout layout = detail::LayOutDxf(text, 1 << 20);
+  const double scan = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_GT(layout.entities, 100'000u);
+
+  Document target;
+  Mark(target);
+  std::vector<std::int64_t> totals;
+  const auto stopping = std::chrono::steady_clock::now();
+  const DxfImport read = ImportDxfText(text, target, [&](std::int64_t, std::int64_t total) {
+    totals.push_back(total);
+    return false;
+  });
+  const double answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopping).count();
+  EXPECT_EQ(read.cause, DxfCause::Stopped);
+  EXPECT_TRUE(Marked(target));
+  EXPECT_EQ(totals, std::vector<std::int64_t>{0}) << "asked once, in the scan, which knows no total yet";
+  std::printf("stopped in the scan after %.3f s; the whole scan takes %.3f s\n", answered, scan);
+  EXPECT_LE(answered, scan / 4) << answered << " s to stop a scan of " << scan << " s";
+}
+
+// Drawings under kLargeDrawingBytes whose cost is not in their bytes: 28,000
+// blocks, 43,000 layers. The scan measures their work fairly: their read
+// takes no more a unit of work than ordinary lines of the same size take
+// (within a factor of three), so that one measured under kLargeDrawingWork
+// is read on the window's thread in no more than about what such lines
+// take, and the blocks, which cost the most, are sent off it where the
+// lines stay. Four times the layers or blocks take about four times the
+// time, not sixteen (a layer table took the square of its length).
+TEST_F(DxfTest, DrawingsWhoseCostIsNotInTheirBytesAreMeasuredByTheirWork) {
+  struct Case {
+    const char* name;
+    std::function<std::string(int)> make;
+    int count;
+    std::function<std::size_t(const Document&)> counted;
+    bool large;  // read off the window's thread
+    // How the time grows is seen from this many and four times as many
+    // (each read long enough for the machine's noise).
+    int fewer;
+  };
+  const Case cases[] = {
+      {"28,000 blocks", cad_test::ManyBlocksDxf, 28'000, [](const Document& doc) { return doc.BlockCount(); }, true,
+       7'000},
+      {"43,000 layers", cad_test::ManyLayersDxf, 43'000, [](const Document& doc) { return doc.LayerCount() - 1; },
+       false, 86'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.make(c.count);
+    ASSERT_LT(text.size(), kLargeDrawingBytes);
+    const std::string control = OrdinaryLines(text.size());
+    Document doc;
+    const double controlTime = ReadTime(control, "the control", doc);
+    const double fewer = ReadTime(c.make(c.fewer), std::to_string(c.fewer) + " of them", doc);
+    const double more = 4 * c.fewer == c.count ? 0 : ReadTime(c.make(4 * c.fewer), std::to_string(4 * c.fewer) + " of them", doc);
+    const double time = ReadTime(text, c.name, doc);
+    EXPECT_EQ(c.counted(doc), static_cast<std::size_t>(c.count));
+    const std::size_t work = DxfReadWork(text), controlWork = DxfReadWork(control);
+    EXPECT_EQ(work >= kLargeDrawingWork, c.large);
+    EXPECT_LT(controlWork, kLargeDrawingWork);
+    std::printf("%s (%zu bytes): read in %.3f s, work %zu; ordinary lines of that size %.3f s, work %zu; "
+                "%d of them %.3f s, %d %.3f s\n",
+                c.name, text.size(), time, work, controlTime, controlWork, c.fewer, fewer, 4 * c.fewer,
+                4 * c.fewer == c.count ? time : more);
+    EXPECT_LE(time / static_cast<double>(work), 3 * controlTime / static_cast<double>(controlWork));
+    const double four = 4 * c.fewer == c.count ? time : more;
+    EXPECT_LE(four, 8 * fewer) << "four times as many take " << four / fewer << " times as long";
   }
 }
 
