@@ -699,6 +699,92 @@ TEST(DxfPrescan, RefusesWhatLibdimeWouldMisread) {
     EXPECT_FALSE(detail::PrescanDxf(bad)) << bad;
 }
 
+// What libdime cannot read is kept from it: a number longer than its reading
+// of numbers takes (libdime overran its buffer) is refused, a text as long
+// is not; an LWPOLYLINE of more vertices than libdime counts stands alone
+// in a piece, read without libdime's arrays; a table count past 16 bits and
+// the layers of the LAYER table are the scan's, the skeleton keeping the
+// rest of the table.
+TEST(DxfPrescan, KeepsFromLibdimeWhatItCannotRead) {
+  const auto line = [](const std::string& x) {
+    return "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n" + x + "\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n";
+  };
+  EXPECT_TRUE(detail::PrescanDxf(line(std::string(detail::kLongestNumber, '1'))));
+  EXPECT_FALSE(detail::PrescanDxf(line(std::string(detail::kLongestNumber + 1, '1'))));
+  EXPECT_FALSE(detail::PrescanDxf(line("1." + std::string(600, '5'))));
+  EXPECT_TRUE(detail::PrescanDxf("0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n" + std::string(2000, '7') + "\n0\nENDSEC\n0\nEOF\n"));
+
+  const auto polyline = [](int vertices) {
+    std::string out = "0\nLWPOLYLINE\n8\nCONTOUR\n90\n" + std::to_string(vertices) + "\n";
+    for (int i = 0; i < vertices; ++i) out += "10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 3) + "\n";
+    return out;
+  };
+  const std::string point = "0\nPOINT\n8\n0\n10\n1\n20\n1\n30\n0\n";
+  for (const int vertices : {32768, 32769}) {
+    SCOPED_TRACE(vertices);
+    const std::string bytes =
+        "0\nSECTION\n2\nENTITIES\n" + point + polyline(vertices) + point + "0\nENDSEC\n0\nEOF\n";
+    ASSERT_TRUE(detail::PrescanDxf(bytes));
+    const detail::DxfLayout layout = detail::LayOutDxf(bytes, std::size_t{1} << 20);
+    std::vector<std::size_t> entities;
+    for (const detail::DxfPiece& p : layout.pieces) entities.push_back(p.entities);
+    const bool alone = vertices > detail::kMostLibdimeVertices;
+    const std::vector<std::size_t> expected = alone ? std::vector<std::size_t>{1, 1, 1} : std::vector<std::size_t>{3};
+    EXPECT_EQ(entities, expected);
+    if (alone) {
+      EXPECT_TRUE(layout.pieces[1].longPolyline);
+    }
+    Document doc;
+    ASSERT_TRUE(ImportDxfText(bytes, doc).read);
+    ASSERT_EQ(doc.ModelSpaceEntities().Count(), 3u);
+    const auto* read = doc.ModelSpaceEntities().Item(1)->As<PolylineData>();
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->vertices.size(), static_cast<std::size_t>(vertices));
+    EXPECT_EQ(read->vertices.back(), (Vec3{vertices - 1.0, double((vertices - 1) % 3), 0}));
+    EXPECT_EQ(doc.ModelSpaceEntities().Item(1)->Layer(), "CONTOUR");
+  }
+
+  std::string table = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n40000\n";
+  for (int i = 0; i < 40000; ++i) table += "0\nLAYER\n2\n  L" + std::to_string(i) + "\n70\n" + (i == 7 ? "1" : "0") + "\n62\n" + (i == 5 ? "-3" : "0x10") + "\n";
+  table += "0\nENDTAB\n0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nNARROW\n70\n0\n41\n0.75\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+  ASSERT_TRUE(detail::PrescanDxf(table));
+  const detail::DxfLayout layout = detail::LayOutDxf(table, std::size_t{1} << 20);
+  EXPECT_EQ(layout.layers.size(), 40000u);
+  EXPECT_EQ(layout.skeleton.find("0\nLAYER\n2"), std::string::npos);
+  EXPECT_NE(layout.skeleton.find("0\nTABLE\n2\nLAYER\n70\n0\n0\nENDTAB\n"), std::string::npos);
+  Document doc;
+  ASSERT_TRUE(ImportDxfText(table, doc).read);
+  EXPECT_EQ(doc.LayerCount(), 40001u);
+  ASSERT_NE(doc.LayerNamed("L39999"), nullptr) << "a name read as libdime reads it, from its first letter";
+  EXPECT_EQ(doc.LayerNamed("L39999")->Color(), 16) << "numbers read as libdime reads them";
+  EXPECT_TRUE(doc.LayerNamed("L5")->Hidden());
+  EXPECT_EQ(doc.LayerNamed("L5")->Color(), 3);
+  EXPECT_TRUE(doc.LayerNamed("L7")->Frozen());
+  EXPECT_FALSE(doc.LayerNamed("L8")->Frozen());
+  ASSERT_NE(doc.FindTextStyle("NARROW"), nullptr);
+  EXPECT_EQ(doc.FindTextStyle("NARROW")->widthFactor, 0.75);
+}
+
+// An array of inserts counts each copy against the bound: one that would
+// draw more than may be drawn is refused as too much to draw, by name.
+TEST(DxfInsertArrays, EachCopyIsCountedAgainstTheBound) {
+  const auto drawing = [](int columns, int rows) {
+    return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nBAY\n70\n0\n10\n0\n20\n0\n30\n0\n"
+           "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nBAY\n10\n0\n20\n0\n30\n0\n70\n" +
+           std::to_string(columns) + "\n71\n" + std::to_string(rows) + "\n44\n2\n45\n3\n0\nENDSEC\n0\nEOF\n";
+  };
+  // 2 primitives a copy (the insert and its line): 2,000 by 2,000 is the bound.
+  Document doc;
+  ASSERT_TRUE(ImportDxfText(drawing(2000, 2000), doc).read);
+  EXPECT_EQ(doc.DrawnPrimitives(), kMaxDrawnPrimitives);
+  const Box3 box = doc.DrawingExtents(false);
+  EXPECT_THAT(box.max, NearVec(Vec3{2 * 1999 + 1, 3 * 1999, 0}, 1e-9));
+  const DxfImport refused = ImportDxfText(drawing(2000, 2001), doc);
+  EXPECT_FALSE(refused.read);
+  EXPECT_EQ(refused.cause, DxfCause::TooMuchToDraw);
+}
+
 }  // namespace
 
 namespace {
