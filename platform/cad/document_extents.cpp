@@ -325,7 +325,10 @@ const std::vector<Box3>& Document::ModelSpaceBoxes() const {
   if (d.modelBoxesValid < count || d.modelBoxes.size() != count) {
     // Carried on from the first box that no longer holds.
     d.modelBoxes.resize(d.modelBoxesValid);
-    d.modelBoxes.reserve(count);
+    // Room for all at once when made from the start, and for what is
+    // appended next (a project's objects after a drawing) without a move
+    // of them all; beyond that the vector grows as vectors do.
+    if (d.modelBoxesValid == 0) d.modelBoxes.reserve(count + count / 4 + 1024);
     for (std::size_t i = d.modelBoxesValid; i < count;) {
       // A run's points are their positions, its texts laid out alike: no
       // entity is made for each.
@@ -351,7 +354,6 @@ const std::vector<Box3>& Document::ModelSpaceBoxes() const {
 
 void Document::Settle() const {
   for (const auto& b : d_->blocks) d_->Summarise(*b);
-  (void)DrawnPrimitives();
   (void)DrawingExtents(false);
   (void)DrawingExtents(true);
 }
