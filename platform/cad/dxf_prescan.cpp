@@ -206,9 +206,9 @@ bool PrescanDxf(std::string_view bytes, const std::function<bool()>& stopped) {
 
 std::size_t DxfLayout::Work() const {
   // Measured on this reader: a piece costs what about 30 ordinary entities
-  // cost (a small block is one), a table entry what one does.
-  constexpr std::size_t kPieceWork = 30;
-  return entities + pieces.size() * kPieceWork + tableEntries;
+  // cost (a small block is one), a table entry what one or two do.
+  constexpr std::size_t kPieceWork = 30, kTableEntryWork = 2;
+  return entities + pieces.size() * kPieceWork + tableEntries * kTableEntryWork;
 }
 
 DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes, const std::function<bool()>& stopped) {
