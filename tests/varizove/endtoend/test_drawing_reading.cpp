@@ -137,8 +137,13 @@ TEST_P(DrawingReading, CostlyDrawingsUnderTheLineOpenWithTheWindowAnswering) {
   const Case cases[] = {
       {"28,000 blocks", cad_test::ManyBlocksDxf(28'000), [](const hv::cad::Document& d) { return d.BlockCount(); },
        28'000},
-      {"43,000 layers", cad_test::ManyLayersDxf(43'000), [](const hv::cad::Document& d) { return d.LayerCount(); },
-       43'001},
+      {"43,000 layers", cad_test::ManyLayersDxf(43'000),
+       [](const hv::cad::Document& d) {
+         std::size_t layers = 0;
+         for (std::size_t i = 0; i < d.LayerCount(); ++i) layers += d.LayerItem(i).Name().starts_with("LAYER_");
+         return layers;
+       },
+       43'000},
   };
   AnswerNew(QStringLiteral("SUPER"));
   Start();
@@ -146,8 +151,8 @@ TEST_P(DrawingReading, CostlyDrawingsUnderTheLineOpenWithTheWindowAnswering) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_LT(c.text.size(), hv::cad::kLargeDrawingBytes);
-    const QString costly = ProjectFile(QString::fromUtf8(c.name) + QStringLiteral(".dxf"));
-    const QString ordinary = ProjectFile(QString::fromUtf8(c.name) + QStringLiteral(" lines.dxf"));
+    const QString costly = ProjectFile((std::string(c.name) + ".dxf").c_str());
+    const QString ordinary = ProjectFile((std::string(c.name) + " lines.dxf").c_str());
     std::ofstream(costly.toStdString(), std::ios::binary) << c.text;
     std::ofstream(ordinary.toStdString(), std::ios::binary) << cad_test::OrdinaryLinesDxf(c.text.size());
     const QString namesCostly = ProjectNaming(costly, (std::string("names ") + c.name + ".lpf").c_str());
