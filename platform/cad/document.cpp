@@ -56,9 +56,9 @@ struct Prepare {
     return IsFinite(g.a) && IsFinite(g.b) && IsFinite(g.textPoint) && PrepareNormal(g.normal);
   }
   bool operator()(InsertData& g) const {
-    return IsFinite(g.position) && IsFinite(g.scale) && std::isfinite(g.rotation) && g.columns >= 1 &&
-           g.rows >= 1 && std::isfinite(g.columnSpacing) && std::isfinite(g.rowSpacing) &&
-           PrepareNormal(g.normal);
+    return IsFinite(g.position) && IsFinite(g.scale) && std::isfinite(g.rotation) &&
+           g.columns >= 1 && g.rows >= 1 && std::isfinite(g.columnSpacing) &&
+           std::isfinite(g.rowSpacing) && PrepareNormal(g.normal);
   }
 };
 

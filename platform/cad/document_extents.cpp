@@ -138,8 +138,9 @@ void DocumentData::Summarise(const Block& root) const {
           continue;
         } else {
           f.box.Add(InsertBox(*insert, child.base_, child.box_));
-          f.primitives =
-              AddPrimitives(f.primitives, MultiplyPrimitives(InsertCopies(*insert), AddPrimitives(1, child.primitives_)));
+          f.primitives = AddPrimitives(
+              f.primitives,
+              MultiplyPrimitives(InsertCopies(*insert), AddPrimitives(1, child.primitives_)));
           f.kinds |= child.kinds_;
           f.nesting = std::max(f.nesting, std::min(child.nesting_ + 1, kDeepestNesting));
         }
@@ -169,7 +170,8 @@ void DocumentData::NoteInsert(const EntityList& list, const Entity& e, int chang
   if (!list.block_) {
     if (change > 0) {
       ++modelInserts[insert->block];
-    } else if (const auto it = modelInserts.find(insert->block); it != modelInserts.end() && --it->second == 0) {
+    } else if (const auto it = modelInserts.find(insert->block);
+               it != modelInserts.end() && --it->second == 0) {
       modelInserts.erase(it);
     }
     return;
@@ -279,7 +281,9 @@ std::uint64_t Document::DrawnPrimitives() const {
       const auto* insert = e->As<InsertData>();
       const Block* block = insert ? BlockOf(*insert) : nullptr;
       sum = AddPrimitives(sum, OwnPrimitives(e->Data()));
-      if (block) sum = AddPrimitives(sum, MultiplyPrimitives(InsertCopies(*insert), BlockPrimitives(*block)));
+      if (block)
+        sum =
+            AddPrimitives(sum, MultiplyPrimitives(InsertCopies(*insert), BlockPrimitives(*block)));
     }
     d.modelPrimitives = sum;
     d.modelPrimitivesGeneration = d.geometryGeneration;

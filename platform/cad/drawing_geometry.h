@@ -62,7 +62,8 @@ constexpr std::uint64_t TextPrimitives(std::size_t characters) { return 1 + char
 Transform InsertTransform(const InsertData& insert, Vec3 blockBase);
 // How many copies of its block an insert draws: its columns times its rows.
 constexpr std::uint64_t InsertCopies(const InsertData& insert) {
-  return static_cast<std::uint64_t>(std::max(insert.columns, 1)) * static_cast<std::uint64_t>(std::max(insert.rows, 1));
+  return static_cast<std::uint64_t>(std::max(insert.columns, 1)) *
+         static_cast<std::uint64_t>(std::max(insert.rows, 1));
 }
 // The step from one column (or row) of an insert's array to the next, in
 // the coordinates of the insert's list.

@@ -295,7 +295,8 @@ struct Exporter {
 
   void CollectDimensions(const EntityList& list) {
     for (std::size_t i = 0; i < list.Count(); ++i)
-      if (const EntityView e = list.Item(i); e->Kind() == EntityKind::Dimension) DimensionBlockName(*e);
+      if (const EntityView e = list.Item(i); e->Kind() == EntityKind::Dimension)
+        DimensionBlockName(*e);
   }
 
   void Header() {
@@ -336,8 +337,10 @@ struct Exporter {
       const EntityView view = list.Item(i);
       const Entity& e = *view;
       // Looked up before a name is copied: most entities name a layer met before.
-      if (!seenLayers.contains(e.Layer()) && seenLayers.insert(e.Layer()).second) layers.push_back(e.Layer());
-      if (const auto* t = e.As<TextData>(); t && !seenStyles.contains(t->style) && seenStyles.insert(t->style).second)
+      if (!seenLayers.contains(e.Layer()) && seenLayers.insert(e.Layer()).second)
+        layers.push_back(e.Layer());
+      if (const auto* t = e.As<TextData>();
+          t && !seenStyles.contains(t->style) && seenStyles.insert(t->style).second)
         styles.push_back(t->style);
     }
   }

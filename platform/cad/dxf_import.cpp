@@ -182,7 +182,8 @@ class Fields {
   const Ours& OurData() const { return ours_; }
 
  private:
-  static constexpr std::array<int, 16> kKept{1, 2, 7, 10, 11, 20, 21, 30, 31, 40, 50, 71, 210, 220, 230, 1001};
+  static constexpr std::array<int, 16> kKept{1,  2,  7,  10, 11,  20,  21,  30,
+                                             31, 40, 50, 71, 210, 220, 230, 1001};
   static_assert(kKept.back() == 1001);
   const dimeEntity& entity_;
   bool known_;
@@ -602,7 +603,9 @@ class Converter {
     if (fields.Get(71, p) && p.int16_data >= 1 && p.int16_data <= 9) {
       const int at = p.int16_data - 1;
       t.horizontal = static_cast<HorizontalAlignment>(at % 3);
-      t.vertical = at < 3 ? VerticalAlignment::Top : at < 6 ? VerticalAlignment::Middle : VerticalAlignment::Bottom;
+      t.vertical = at < 3   ? VerticalAlignment::Top
+                   : at < 6 ? VerticalAlignment::Middle
+                            : VerticalAlignment::Bottom;
     }
     t.normal = normal;
     return t;
@@ -688,7 +691,8 @@ class Converter {
     if (ownVertices_ != nullptr) {
       const detail::OwnVertices& own = *ownVertices_;
       ocs.reserve(own.x.size());
-      for (std::size_t i = 0; i < own.x.size(); ++i) ocs.push_back({own.x[i], own.y[i], lw.getElevation()});
+      for (std::size_t i = 0; i < own.x.size(); ++i)
+        ocs.push_back({own.x[i], own.y[i], lw.getElevation()});
       return PlanarPolyline(ocs, own.bulge, (lw.getFlags() & 1) != 0, f);
     }
     const int n = lw.getNumVertices();
@@ -710,8 +714,8 @@ class Converter {
   // segment that starts there; a bulge is the arc of that segment, its
   // sweep four times the arc tangent of the bulge, counter-clockwise when
   // positive. A polyline of a plane that is not level is held as a 3D one.
-  static PolylineData PlanarPolyline(std::span<const Vec3> ocs, std::span<const double> bulges, bool closed,
-                                     const Frame& f) {
+  static PolylineData PlanarPolyline(std::span<const Vec3> ocs, std::span<const double> bulges,
+                                     bool closed, const Frame& f) {
     PolylineData data;
     data.closed = closed;
     data.is3d = f.z.x != 0 || f.z.y != 0;
@@ -858,7 +862,8 @@ DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress&
   // libdime sizes arrays from what it reads; a failed allocation is a file
   // that cannot be read, not the end of the program.
   try {
-    detail::DxfLayout layout = detail::LayOutDxf(text, kPieceBytes, [&stop] { return stop.Asked(); });
+    detail::DxfLayout layout =
+        detail::LayOutDxf(text, kPieceBytes, [&stop] { return stop.Asked(); });
     if (stop.Asked()) return NotTaken(DxfCause::Stopped);
     if (layout.drawnInModelSpace > maxPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
     total = static_cast<std::int64_t>(layout.entities);
@@ -868,7 +873,8 @@ DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress&
     if (!converter.Start(layout.skeleton, layout.blocks, layout.layers))
       return NotTaken(stop.Asked() ? DxfCause::Stopped : DxfCause::NotADrawing);
     for (const detail::DxfPiece& piece : layout.pieces) {
-      if (!converter.Piece(text.substr(piece.begin, piece.end - piece.begin), piece.block, piece.longPolyline))
+      if (!converter.Piece(text.substr(piece.begin, piece.end - piece.begin), piece.block,
+                           piece.longPolyline))
         return NotTaken(stop.Asked() ? DxfCause::Stopped : DxfCause::NotADrawing);
       // What is held grows no further than what may be drawn.
       if (converter.Stored() > maxPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
@@ -895,7 +901,9 @@ DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress&
   }
 }
 
-std::size_t DxfReadWork(std::string_view bytes) { return detail::LayOutDxf(bytes, kPieceBytes).Work(); }
+std::size_t DxfReadWork(std::string_view bytes) {
+  return detail::LayOutDxf(bytes, kPieceBytes).Work();
+}
 
 bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc) {
   return ImportDxfText({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, doc).read;

@@ -47,13 +47,15 @@ bool SameLinesForLibdime(std::string_view bytes) {
 bool NumberCode(long long code) {
   return (code >= 10 && code <= 79) || (code >= 90 && code <= 99) || (code >= 140 && code <= 147) ||
          (code >= 170 && code <= 178) || code == 210 || code == 220 || code == 230 ||
-         (code >= 270 && code <= 275) || (code >= 280 && code <= 289) || (code >= 1060 && code <= 1071);
+         (code >= 270 && code <= 275) || (code >= 280 && code <= 289) ||
+         (code >= 1060 && code <= 1071);
 }
 
 // A string value as libdime reads it: from its first character that is no
 // space, to its line's end, at most 4095 characters.
 std::string LibdimeString(std::string_view value) {
-  while (!value.empty() && value.front() != '\r' && std::isspace(static_cast<unsigned char>(value.front())))
+  while (!value.empty() && value.front() != '\r' &&
+         std::isspace(static_cast<unsigned char>(value.front())))
     value.remove_prefix(1);
   while (!value.empty() && value.back() == '\r') value.remove_suffix(1);
   return std::string(value.substr(0, 4095));
@@ -211,13 +213,14 @@ std::size_t DxfLayout::Work() const {
   return entities + pieces.size() * kPieceWork + tableEntries * kTableEntryWork;
 }
 
-DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes, const std::function<bool()>& stopped) {
+DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes,
+                    const std::function<bool()>& stopped) {
   DxfLayout layout;
   Lines lines(bytes);
   std::string_view codeLine, value, section, record;
   bool sectionName = false, inBlock = false, sequence = false, inEntity = false;
   std::size_t kept = 0;  // what of the file before this is in the skeleton or a piece
-  std::size_t entityAt = 0;  // where the entity under way starts
+  std::size_t entityAt = 0;                   // where the entity under way starts
   bool layerTable = false, inLayers = false;  // in the LAYER table; past its head
   DxfPiece piece;
   bool open = false;
@@ -285,7 +288,8 @@ DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes, const std::f
     if (code != 0) continue;
     record = v;
     inEntity = false;
-    if (section == "TABLES" && v != "TABLE" && v != "ENDTAB" && v != "ENDSEC") ++layout.tableEntries;
+    if (section == "TABLES" && v != "TABLE" && v != "ENDTAB" && v != "ENDSEC")
+      ++layout.tableEntries;
     if (section == "TABLES" && layerTable && v == "LAYER") {
       // The layers are the scan's: the skeleton goes on at the table's end.
       if (!inLayers) layout.skeleton.append(bytes.substr(kept, at - kept));
@@ -343,7 +347,9 @@ bool TakeVertices(std::string_view records, OwnVertices& out) {
     s = Trim(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     const std::string_view digits = !s.empty() && s.front() == '-' ? s.substr(1) : s;
-    if (digits.empty() || !(digits.front() == '.' || (digits.front() >= '0' && digits.front() <= '9'))) return false;
+    if (digits.empty() ||
+        !(digits.front() == '.' || (digits.front() >= '0' && digits.front() <= '9')))
+      return false;
     return std::from_chars(s.data(), s.data() + s.size(), d).ec == std::errc();
   };
   while (lines.Next(codeLine)) {

@@ -71,7 +71,8 @@ struct DxfLayout {
 };
 // For bytes that passed PrescanDxf. A stop (`stopped` answering true) ends
 // it early with what it found so far.
-DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes, const std::function<bool()>& stopped = {});
+DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes,
+                    const std::function<bool()>& stopped = {});
 
 // The vertices of one LWPOLYLINE (the records of one entity) as the file
 // holds them: each vertex's x, y and bulge, in the order of the file; and

@@ -191,8 +191,8 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
   });
 }
 
-void ViewPainter::InsertCopy(const Entity& e, const Block& block, Document::Entry entry, const Transform& t,
-                             const Context& context, Phase phase) {
+void ViewPainter::InsertCopy(const Entity& e, const Block& block, Document::Entry entry,
+                             const Transform& t, const Context& context, Phase phase) {
   Context local;
   local.toPixel = context.toPixel * t;
   local.once = context.once || entry == Document::Entry::Once;
@@ -202,7 +202,8 @@ void ViewPainter::InsertCopy(const Entity& e, const Block& block, Document::Entr
   // insert's colour. A block of a few primitives is drawn as it is, so that
   // a point keeps its marker and a text of height 0 its size.
   const PixelBox pixels = ProjectBox(box, local.toPixel);
-  if (pixels.half.x < 0.5 && pixels.half.y < 0.5 && doc_->BlockPrimitives(block) > kBoxedPrimitives) {
+  if (pixels.half.x < 0.5 && pixels.half.y < 0.5 &&
+      doc_->BlockPrimitives(block) > kBoxedPrimitives) {
     if (phase != Phase::Strokes) return;
     Pen(Colour(e.Color(), e, context), context.highlight || e.Highlight() == 1);
     if (dots_.size() >= kBatch) Flush();

@@ -501,9 +501,12 @@ TEST_F(DxfTest, ALargeDrawingIsReadInPiecesWithItsProgressAndAStop) {
     }
   }
   // The scan, before any entity is counted, asks with no total yet.
-  const auto counted = std::find_if(reports.begin(), reports.end(), [](const auto& r) { return r.second > 0; });
+  const auto counted =
+      std::find_if(reports.begin(), reports.end(), [](const auto& r) { return r.second > 0; });
   EXPECT_GT(counted - reports.begin(), 0) << "the scan asks for a stop too";
-  EXPECT_TRUE(std::all_of(reports.begin(), counted, [](const auto& r) { return r == std::pair<std::int64_t, std::int64_t>{}; }));
+  EXPECT_TRUE(std::all_of(reports.begin(), counted, [](const auto& r) {
+    return r == std::pair<std::int64_t, std::int64_t>{};
+  }));
   ASSERT_GT(reports.end() - counted, 3) << "in pieces";
   EXPECT_EQ(*counted, std::make_pair(std::int64_t{0}, std::int64_t{kEntities}));
   EXPECT_EQ(reports.back(), std::make_pair(std::int64_t{kEntities}, std::int64_t{kEntities}));
@@ -707,16 +710,19 @@ TEST(DxfPrescan, RefusesWhatLibdimeWouldMisread) {
 // rest of the table.
 TEST(DxfPrescan, KeepsFromLibdimeWhatItCannotRead) {
   const auto line = [](const std::string& x) {
-    return "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n" + x + "\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n";
+    return "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n" + x +
+           "\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n";
   };
   EXPECT_TRUE(detail::PrescanDxf(line(std::string(detail::kLongestNumber, '1'))));
   EXPECT_FALSE(detail::PrescanDxf(line(std::string(detail::kLongestNumber + 1, '1'))));
   EXPECT_FALSE(detail::PrescanDxf(line("1." + std::string(600, '5'))));
-  EXPECT_TRUE(detail::PrescanDxf("0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n" + std::string(2000, '7') + "\n0\nENDSEC\n0\nEOF\n"));
+  EXPECT_TRUE(detail::PrescanDxf("0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n" + std::string(2000, '7') +
+                                 "\n0\nENDSEC\n0\nEOF\n"));
 
   const auto polyline = [](int vertices) {
     std::string out = "0\nLWPOLYLINE\n8\nCONTOUR\n90\n" + std::to_string(vertices) + "\n";
-    for (int i = 0; i < vertices; ++i) out += "10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 3) + "\n";
+    for (int i = 0; i < vertices; ++i)
+      out += "10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 3) + "\n";
     return out;
   };
   const std::string point = "0\nPOINT\n8\n0\n10\n1\n20\n1\n30\n0\n";
@@ -729,7 +735,8 @@ TEST(DxfPrescan, KeepsFromLibdimeWhatItCannotRead) {
     std::vector<std::size_t> entities;
     for (const detail::DxfPiece& p : layout.pieces) entities.push_back(p.entities);
     const bool alone = vertices > detail::kMostLibdimeVertices;
-    const std::vector<std::size_t> expected = alone ? std::vector<std::size_t>{1, 1, 1} : std::vector<std::size_t>{3};
+    const std::vector<std::size_t> expected =
+        alone ? std::vector<std::size_t>{1, 1, 1} : std::vector<std::size_t>{3};
     EXPECT_EQ(entities, expected);
     if (alone) {
       EXPECT_TRUE(layout.pieces[1].longPolyline);
@@ -745,8 +752,12 @@ TEST(DxfPrescan, KeepsFromLibdimeWhatItCannotRead) {
   }
 
   std::string table = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n40000\n";
-  for (int i = 0; i < 40000; ++i) table += "0\nLAYER\n2\n  L" + std::to_string(i) + "\n70\n" + (i == 7 ? "1" : "0") + "\n62\n" + (i == 5 ? "-3" : "0x10") + "\n";
-  table += "0\nENDTAB\n0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nNARROW\n70\n0\n41\n0.75\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+  for (int i = 0; i < 40000; ++i)
+    table += "0\nLAYER\n2\n  L" + std::to_string(i) + "\n70\n" + (i == 7 ? "1" : "0") + "\n62\n" +
+             (i == 5 ? "-3" : "0x10") + "\n";
+  table +=
+      "0\nENDTAB\n0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nNARROW\n70\n0\n41\n0."
+      "75\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
   ASSERT_TRUE(detail::PrescanDxf(table));
   const detail::DxfLayout layout = detail::LayOutDxf(table, std::size_t{1} << 20);
   EXPECT_EQ(layout.layers.size(), 40000u);
@@ -755,7 +766,8 @@ TEST(DxfPrescan, KeepsFromLibdimeWhatItCannotRead) {
   Document doc;
   ASSERT_TRUE(ImportDxfText(table, doc).read);
   EXPECT_EQ(doc.LayerCount(), 40001u);
-  ASSERT_NE(doc.LayerNamed("L39999"), nullptr) << "a name read as libdime reads it, from its first letter";
+  ASSERT_NE(doc.LayerNamed("L39999"), nullptr)
+      << "a name read as libdime reads it, from its first letter";
   EXPECT_EQ(doc.LayerNamed("L39999")->Color(), 16) << "numbers read as libdime reads them";
   EXPECT_TRUE(doc.LayerNamed("L5")->Hidden());
   EXPECT_EQ(doc.LayerNamed("L5")->Color(), 3);
@@ -772,7 +784,8 @@ TEST(DxfInsertArrays, EachCopyIsCountedAgainstTheBound) {
     return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nBAY\n70\n0\n10\n0\n20\n0\n30\n0\n"
            "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
            "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nBAY\n10\n0\n20\n0\n30\n0\n70\n" +
-           std::to_string(columns) + "\n71\n" + std::to_string(rows) + "\n44\n2\n45\n3\n0\nENDSEC\n0\nEOF\n";
+           std::to_string(columns) + "\n71\n" + std::to_string(rows) +
+           "\n44\n2\n45\n3\n0\nENDSEC\n0\nEOF\n";
   };
   // 2 primitives a copy (the insert and its line): 2,000 by 2,000 is the bound.
   Document doc;
@@ -989,7 +1002,8 @@ TEST_F(DxfTest, AStopDuringTheScanIsAnsweredAtOnce) {
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(detail::PrescanDxf(text));
   const detail::DxfLayout layout = detail::LayOutDxf(text, 1 << 20);
-  const double scan = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double scan =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_GT(layout.entities, 100'000u);
 
   Document target;
@@ -1000,10 +1014,12 @@ TEST_F(DxfTest, AStopDuringTheScanIsAnsweredAtOnce) {
     totals.push_back(total);
     return false;
   });
-  const double answered = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopping).count();
+  const double answered =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - stopping).count();
   EXPECT_EQ(read.cause, DxfCause::Stopped);
   EXPECT_TRUE(Marked(target));
-  EXPECT_EQ(totals, std::vector<std::int64_t>{0}) << "asked once, in the scan, which knows no total yet";
+  EXPECT_EQ(totals, std::vector<std::int64_t>{0})
+      << "asked once, in the scan, which knows no total yet";
   std::printf("stopped in the scan after %.3f s; the whole scan takes %.3f s\n", answered, scan);
   EXPECT_LE(answered, scan / 4) << answered << " s to stop a scan of " << scan << " s";
 }
@@ -1028,10 +1044,10 @@ TEST_F(DxfTest, DrawingsWhoseCostIsNotInTheirBytesAreMeasuredByTheirWork) {
     int fewer;
   };
   const Case cases[] = {
-      {"28,000 blocks", cad_test::ManyBlocksDxf, 28'000, [](const Document& doc) { return doc.BlockCount(); }, true,
-       7'000},
-      {"43,000 layers", cad_test::ManyLayersDxf, 43'000, [](const Document& doc) { return doc.LayerCount() - 1; },
-       false, 86'000},
+      {"28,000 blocks", cad_test::ManyBlocksDxf, 28'000,
+       [](const Document& doc) { return doc.BlockCount(); }, true, 7'000},
+      {"43,000 layers", cad_test::ManyLayersDxf, 43'000,
+       [](const Document& doc) { return doc.LayerCount() - 1; }, false, 86'000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1041,16 +1057,20 @@ TEST_F(DxfTest, DrawingsWhoseCostIsNotInTheirBytesAreMeasuredByTheirWork) {
     Document doc;
     const double controlTime = ReadTime(control, "the control", doc);
     const double fewer = ReadTime(c.make(c.fewer), std::to_string(c.fewer) + " of them", doc);
-    const double more = 4 * c.fewer == c.count ? 0 : ReadTime(c.make(4 * c.fewer), std::to_string(4 * c.fewer) + " of them", doc);
+    const double more =
+        4 * c.fewer == c.count
+            ? 0
+            : ReadTime(c.make(4 * c.fewer), std::to_string(4 * c.fewer) + " of them", doc);
     const double time = ReadTime(text, c.name, doc);
     EXPECT_EQ(c.counted(doc), static_cast<std::size_t>(c.count));
     const std::size_t work = DxfReadWork(text), controlWork = DxfReadWork(control);
     EXPECT_EQ(work >= kLargeDrawingWork, c.large);
     EXPECT_LT(controlWork, kLargeDrawingWork);
-    std::printf("%s (%zu bytes): read in %.3f s, work %zu; ordinary lines of that size %.3f s, work %zu; "
-                "%d of them %.3f s, %d %.3f s\n",
-                c.name, text.size(), time, work, controlTime, controlWork, c.fewer, fewer, 4 * c.fewer,
-                4 * c.fewer == c.count ? time : more);
+    std::printf(
+        "%s (%zu bytes): read in %.3f s, work %zu; ordinary lines of that size %.3f s, work %zu; "
+        "%d of them %.3f s, %d %.3f s\n",
+        c.name, text.size(), time, work, controlTime, controlWork, c.fewer, fewer, 4 * c.fewer,
+        4 * c.fewer == c.count ? time : more);
     EXPECT_LE(time / static_cast<double>(work), 3 * controlTime / static_cast<double>(controlWork));
     const double four = 4 * c.fewer == c.count ? time : more;
     EXPECT_LE(four, 8 * fewer) << "four times as many take " << four / fewer << " times as long";

@@ -3,12 +3,11 @@
 // each primitive it draws with inserts exploded (arrays too) and arcs
 // flattened; long LWPOLYLINEs vertex by vertex.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +44,8 @@ Expected ReadExpected(const fs::path& file) {
     std::string kind;
     words >> kind;
     if (kind == "box") {
-      words >> e.box.min.x >> e.box.min.y >> e.box.min.z >> e.box.max.x >> e.box.max.y >> e.box.max.z;
+      words >> e.box.min.x >> e.box.min.y >> e.box.min.z >> e.box.max.x >> e.box.max.y >>
+          e.box.max.z;
     } else if (kind == "path") {
       std::size_t n = 0;
       words >> n;
@@ -66,7 +66,9 @@ Expected ReadExpected(const fs::path& file) {
 // into their blocks copy by copy.
 class Drawn {
  public:
-  explicit Drawn(const Document& doc) : doc_(doc) { Walk(doc.ModelSpaceEntities(), Transform{}, 0); }
+  explicit Drawn(const Document& doc) : doc_(doc) {
+    Walk(doc.ModelSpaceEntities(), Transform{}, 0);
+  }
   const std::vector<std::vector<Vec3>>& Paths() const { return paths_; }
 
  private:
@@ -82,7 +84,8 @@ class Drawn {
         if (polyline->closed && !path.empty()) path.push_back(path.front());
         paths_.push_back(std::move(path));
       } else if (const auto* arc = e.As<ArcData>()) {
-        Curve(arc->center, arc->radius, arc->normal, arc->startAngle, ArcSweep(arc->startAngle, arc->endAngle), t);
+        Curve(arc->center, arc->radius, arc->normal, arc->startAngle,
+              ArcSweep(arc->startAngle, arc->endAngle), t);
       } else if (const auto* circle = e.As<CircleData>()) {
         Curve(circle->center, circle->radius, circle->normal, 0, 2 * std::numbers::pi, t);
       } else if (const auto* insert = e.As<InsertData>()) {
@@ -98,11 +101,13 @@ class Drawn {
       }
     }
   }
-  void Curve(Vec3 center, double radius, Vec3 normal, double start, double sweep, const Transform& t) {
+  void Curve(Vec3 center, double radius, Vec3 normal, double start, double sweep,
+             const Transform& t) {
     const Frame f = ArbitraryAxis(normal);
     std::vector<Vec3> path;
     const int steps = std::max(2, static_cast<int>(std::ceil(sweep * 180 / std::numbers::pi)));
-    for (int k = 0; k <= steps; ++k) path.push_back(t.Apply(ArcPoint(center, radius, f, start + sweep * k / steps)));
+    for (int k = 0; k <= steps; ++k)
+      path.push_back(t.Apply(ArcPoint(center, radius, f, start + sweep * k / steps)));
     paths_.push_back(std::move(path));
   }
 
@@ -118,15 +123,17 @@ double SegmentDistance(Vec3 p, Vec3 a, Vec3 b) {
 }
 
 // How far the farthest point of `from` lies from the nearest path of `onto`.
-double Farthest(const std::vector<std::vector<Vec3>>& from, const std::vector<std::vector<Vec3>>& onto) {
+double Farthest(const std::vector<std::vector<Vec3>>& from,
+                const std::vector<std::vector<Vec3>>& onto) {
   double farthest = 0;
   for (const auto& path : from)
     for (const Vec3& p : path) {
       double nearest = INFINITY;
       for (const auto& other : onto)
         for (std::size_t k = 0; k < other.size(); ++k)
-          nearest = std::min(nearest, k + 1 < other.size() ? SegmentDistance(p, other[k], other[k + 1])
-                                                           : Length(p - other[k]));
+          nearest =
+              std::min(nearest, k + 1 < other.size() ? SegmentDistance(p, other[k], other[k + 1])
+                                                     : Length(p - other[k]));
       farthest = std::max(farthest, nearest);
     }
   return farthest;
@@ -135,12 +142,14 @@ double Farthest(const std::vector<std::vector<Vec3>>& from, const std::vector<st
 class DxfOtherWriters : public ::testing::Test {
  protected:
   static std::string Python(const std::string& arguments) {
-    const std::string command = "/usr/bin/python3 '" + (kScripts / "other_drawings.py").string() + "' " + arguments;
+    const std::string command =
+        "/usr/bin/python3 '" + (kScripts / "other_drawings.py").string() + "' " + arguments;
     std::string out;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return out;
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+      out.append(buffer, n);
     EXPECT_EQ(::pclose(pipe), 0) << command;
     return out;
   }
@@ -148,8 +157,8 @@ class DxfOtherWriters : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("hv_dxf_other_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    const std::string command =
-        "/usr/bin/python3 '" + (kScripts / "other_drawings.py").string() + "' '" + dir_.string() + "'";
+    const std::string command = "/usr/bin/python3 '" + (kScripts / "other_drawings.py").string() +
+                                "' '" + dir_.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
@@ -163,11 +172,12 @@ fs::path DxfOtherWriters::dir_;
 // flattening an arc to 64 segments a turn leaves (a thousandth of its radius).
 TEST_F(DxfOtherWriters, EachDrawingIsReadAsEzdxfReadsIt) {
   constexpr double kTolerance = 0.02;  // the largest radius is 10
-  const char* const names[] = {"mirrored_insert_r12",  "mirrored_insert_r2000", "facade_insert_r12",
-                               "facade_insert_r2000",  "tilted_insert_r12",     "tilted_insert_r2000",
-                               "insert_array_r12",     "insert_array_r2000",    "mirrored_array_r12",
-                               "mirrored_array_r2000", "bulged_polylines_r12",  "bulged_polylines_r2000",
-                               "bulged_lwpolylines_r2000"};
+  const char* const names[] = {
+      "mirrored_insert_r12",     "mirrored_insert_r2000", "facade_insert_r12",
+      "facade_insert_r2000",     "tilted_insert_r12",     "tilted_insert_r2000",
+      "insert_array_r12",        "insert_array_r2000",    "mirrored_array_r12",
+      "mirrored_array_r2000",    "bulged_polylines_r12",  "bulged_polylines_r2000",
+      "bulged_lwpolylines_r2000"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const Expected expected = ReadExpected(dir_ / (std::string(name) + ".expect"));
@@ -188,8 +198,10 @@ TEST_F(DxfOtherWriters, EachDrawingIsReadAsEzdxfReadsIt) {
       EXPECT_LE(at(box.min), at(expected.box.min) + kTolerance) << "axis " << axis;
       EXPECT_GE(at(box.max), at(expected.box.max) - kTolerance) << "axis " << axis;
     }
-    EXPECT_LE(Farthest(expected.paths, drawn.Paths()), kTolerance) << "a point ezdxf draws that we do not";
-    EXPECT_LE(Farthest(drawn.Paths(), expected.paths), kTolerance) << "a point we draw that ezdxf does not";
+    EXPECT_LE(Farthest(expected.paths, drawn.Paths()), kTolerance)
+        << "a point ezdxf draws that we do not";
+    EXPECT_LE(Farthest(drawn.Paths(), expected.paths), kTolerance)
+        << "a point we draw that ezdxf does not";
   }
 }
 
@@ -197,7 +209,8 @@ TEST_F(DxfOtherWriters, EachDrawingIsReadAsEzdxfReadsIt) {
 // whole, vertex for vertex as ezdxf reads them, or not at all; never other
 // points than the file's.
 TEST_F(DxfOtherWriters, LongPolylinesAreReadVertexForVertex) {
-  for (const char* name : {"lwpolyline_32768_r2000", "lwpolyline_32769_r2000", "lwpolyline_100000_r2000"}) {
+  for (const char* name :
+       {"lwpolyline_32768_r2000", "lwpolyline_32769_r2000", "lwpolyline_100000_r2000"}) {
     SCOPED_TRACE(name);
     const Expected expected = ReadExpected(dir_ / (std::string(name) + ".expect"));
     ASSERT_GE(expected.vertices.size(), 32768u);
@@ -210,8 +223,9 @@ TEST_F(DxfOtherWriters, LongPolylinesAreReadVertexForVertex) {
     std::size_t differ = 0;
     for (std::size_t i = 0; i < expected.vertices.size(); ++i)
       if (!(polyline->vertices[i] == expected.vertices[i]) && differ++ < 5)
-        ADD_FAILURE() << "vertex " << i << ": " << polyline->vertices[i].x << ", " << polyline->vertices[i].y
-                      << " against " << expected.vertices[i].x << ", " << expected.vertices[i].y;
+        ADD_FAILURE() << "vertex " << i << ": " << polyline->vertices[i].x << ", "
+                      << polyline->vertices[i].y << " against " << expected.vertices[i].x << ", "
+                      << expected.vertices[i].y;
     EXPECT_EQ(differ, 0u);
     const Box3 box = doc.DrawingExtents(false);
     EXPECT_EQ(box.min, expected.box.min);
@@ -224,8 +238,9 @@ TEST_F(DxfOtherWriters, LongPolylinesAreReadVertexForVertex) {
 // their normals and arrays, and bulges as the arcs we drew of them.
 TEST_F(DxfOtherWriters, ExportedDrawingsAreReadByEzdxfAsTheOriginals) {
   constexpr double kTolerance = 0.02;
-  for (const char* name : {"mirrored_insert_r2000", "facade_insert_r12", "tilted_insert_r2000", "insert_array_r12",
-                           "mirrored_array_r2000", "bulged_polylines_r12", "bulged_lwpolylines_r2000"}) {
+  for (const char* name :
+       {"mirrored_insert_r2000", "facade_insert_r12", "tilted_insert_r2000", "insert_array_r12",
+        "mirrored_array_r2000", "bulged_polylines_r12", "bulged_lwpolylines_r2000"}) {
     SCOPED_TRACE(name);
     const Expected original = ReadExpected(dir_ / (std::string(name) + ".expect"));
     Document doc;
@@ -276,8 +291,9 @@ TEST_F(DxfOtherWriters, ATextOfTwoLinesIsWrittenAsATextALine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attachment);
-    const std::string text = "0\nSECTION\n2\nENTITIES\n0\nMTEXT\n8\nNOTES\n10\n10\n20\n20\n30\n0\n40\n3\n71\n" +
-                             std::to_string(c.attachment) + "\n1\nfirst\\Psecond\n0\nENDSEC\n0\nEOF\n";
+    const std::string text =
+        "0\nSECTION\n2\nENTITIES\n0\nMTEXT\n8\nNOTES\n10\n10\n20\n20\n30\n0\n40\n3\n71\n" +
+        std::to_string(c.attachment) + "\n1\nfirst\\Psecond\n0\nENDSEC\n0\nEOF\n";
     Document doc;
     ASSERT_TRUE(ImportDxfText(text, doc).read);
     const fs::path exported = dir_ / ("mtext_" + std::to_string(c.attachment) + ".dxf");

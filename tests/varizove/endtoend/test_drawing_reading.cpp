@@ -6,11 +6,8 @@
 // site plan holding hatches and a wipeout, which
 // the view does not draw, says so in the status bar, once, at File > Attach
 // CAD file and when a project naming it opens.
-#include "end_to_end_fixture.h"
-
 #include <QElapsedTimer>
 #include <QTimer>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -19,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "end_to_end_fixture.h"
 #include "platform/cad/dxf.h"
 #include "support/hang_guard.h"
 #include "tests/cad/nested_dxf.h"
@@ -135,12 +133,13 @@ TEST_P(DrawingReading, CostlyDrawingsUnderTheLineOpenWithTheWindowAnswering) {
     std::size_t count;
   };
   const Case cases[] = {
-      {"28,000 blocks", cad_test::ManyBlocksDxf(28'000), [](const hv::cad::Document& d) { return d.BlockCount(); },
-       28'000},
+      {"28,000 blocks", cad_test::ManyBlocksDxf(28'000),
+       [](const hv::cad::Document& d) { return d.BlockCount(); }, 28'000},
       {"43,000 layers", cad_test::ManyLayersDxf(43'000),
        [](const hv::cad::Document& d) {
          std::size_t layers = 0;
-         for (std::size_t i = 0; i < d.LayerCount(); ++i) layers += d.LayerItem(i).Name().starts_with("LAYER_");
+         for (std::size_t i = 0; i < d.LayerCount(); ++i)
+           layers += d.LayerItem(i).Name().starts_with("LAYER_");
          return layers;
        },
        43'000},
@@ -154,9 +153,12 @@ TEST_P(DrawingReading, CostlyDrawingsUnderTheLineOpenWithTheWindowAnswering) {
     const QString costly = ProjectFile((std::string(c.name) + ".dxf").c_str());
     const QString ordinary = ProjectFile((std::string(c.name) + " lines.dxf").c_str());
     std::ofstream(costly.toStdString(), std::ios::binary) << c.text;
-    std::ofstream(ordinary.toStdString(), std::ios::binary) << cad_test::OrdinaryLinesDxf(c.text.size());
-    const QString namesCostly = ProjectNaming(costly, (std::string("names ") + c.name + ".lpf").c_str());
-    const QString namesOrdinary = ProjectNaming(ordinary, (std::string("names lines of ") + c.name + ".lpf").c_str());
+    std::ofstream(ordinary.toStdString(), std::ios::binary)
+        << cad_test::OrdinaryLinesDxf(c.text.size());
+    const QString namesCostly =
+        ProjectNaming(costly, (std::string("names ") + c.name + ".lpf").c_str());
+    const QString namesOrdinary =
+        ProjectNaming(ordinary, (std::string("names lines of ") + c.name + ".lpf").c_str());
     double control = 1e9, opened = 1e9, controlRead = 1e9, read = 1e9;
     for (int round = 0; round < 2; ++round) {
       QElapsedTimer clock;
@@ -170,10 +172,13 @@ TEST_P(DrawingReading, CostlyDrawingsUnderTheLineOpenWithTheWindowAnswering) {
       ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
       EXPECT_EQ(c.counted(Drawing()), c.count);
     }
-    std::printf("%s: opened in %.3f s, the window unanswered at most %.3f s; ordinary lines of that size %.3f s, "
-                "%.3f s\n",
-                c.name, read, opened, controlRead, control);
-    EXPECT_LE(opened, 3 * control + 0.1) << opened << " s against " << control << " s for ordinary lines";
+    std::printf(
+        "%s: opened in %.3f s, the window unanswered at most %.3f s; ordinary lines of that size "
+        "%.3f s, "
+        "%.3f s\n",
+        c.name, read, opened, controlRead, control);
+    EXPECT_LE(opened, 3 * control + 0.1)
+        << opened << " s against " << control << " s for ordinary lines";
   }
   CheckClean();
 }

@@ -2,7 +2,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -102,8 +101,8 @@ std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName, hv::cad::DxfIm
     Arrow() { QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor)); }
     ~Arrow() { QGuiApplication::restoreOverrideCursor(); }
   } arrow;
-  const hv::widgets::JobOutcome ran =
-      hv::widgets::RunJobWithWindow(texts, 0, [fresh, path, bytes, &outcome](hv::jobs::JobContext& context) {
+  const hv::widgets::JobOutcome ran = hv::widgets::RunJobWithWindow(
+      texts, 0, [fresh, path, bytes, &outcome](hv::jobs::JobContext& context) {
         const hv::cad::DxfProgress progress = [&context](std::int64_t done, std::int64_t total) {
           context.Report(done, total);
           return !context.StopRequested();
@@ -125,8 +124,8 @@ std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName, hv::cad::DxfIm
   return 1;
 }
 
-// Written on a job of its own, which makes the whole file (its count of
-// entities included) while the progress window counts them and offers Cancel;
+// Written on a job of its own, which makes the whole file while the progress
+// window counts its entities and offers Cancel;
 // Cancel leaves no file (the write is atomic) and answers E_ABORT. The job
 // reads the view's drawing itself: the window is application-modal, so that
 // nothing changes the drawing meanwhile, and the drawing is settled first,
@@ -138,6 +137,10 @@ hv::Status CADLinkDrawing::SaveDrawing(const QString& fileName) {
   if (IsDwgName(fileName)) return hv::Code::E_INVALIDARG;
   const hv::cad::Document& drawing = control->Drawing();
   drawing.Settle();
+  // The count the window starts from: a sum over the lists, not their entities.
+  std::size_t entities = drawing.ModelSpaceEntities().Count();
+  for (std::size_t b = 0; b < drawing.BlockCount(); ++b)
+    entities += drawing.BlockItem(b).Entities().Count();
   const std::filesystem::path path = LocalPath(fileName);
   hv::Status written = hv::Code::E_FAIL;
   hv::widgets::JobWindowTexts texts;
@@ -145,12 +148,14 @@ hv::Status CADLinkDrawing::SaveDrawing(const QString& fileName) {
   texts.title = mdlGlobal::UIText(kExportTitle, QStringLiteral("Export to CAD File ..."));
   texts.count = mdlGlobal::UIText(kEntityCount, QStringLiteral("%1 of %2 entities"));
   texts.cancel = mdlGlobal::UIText(kCancel, QStringLiteral("Cancel"));
-  const hv::widgets::JobOutcome ran =
-      hv::widgets::RunJobWithWindow(texts, 0, [&drawing, path, &written](hv::jobs::JobContext& context) {
-        written = hv::cad::WriteDxf(drawing, path, [&context](std::int64_t done, std::int64_t total) {
-          context.Report(done, total);
-          return !context.StopRequested();
-        });
+  const hv::widgets::JobOutcome ran = hv::widgets::RunJobWithWindow(
+      texts, static_cast<std::int64_t>(entities),
+      [&drawing, path, &written](hv::jobs::JobContext& context) {
+        written =
+            hv::cad::WriteDxf(drawing, path, [&context](std::int64_t done, std::int64_t total) {
+              context.Report(done, total);
+              return !context.StopRequested();
+            });
         return written != hv::Code::E_ABORT;
       });
   // A job that could not start or ran out of memory wrote nothing; a status
