@@ -1033,6 +1033,12 @@ TEST_F(DxfTest, AStopDuringTheScanIsAnsweredAtOnce) {
 // lines stay. Four times the layers or blocks take about four times the
 // time, not sixteen (a layer table took the square of its length).
 TEST_F(DxfTest, DrawingsWhoseCostIsNotInTheirBytesAreMeasuredByTheirWork) {
+#ifdef __SANITIZE_ADDRESS__
+  // Each piece is a drawing of libdime's own, whose large tables the
+  // sanitizer's allocator makes cost a hundred times more: the times would
+  // tell of the sanitizer, not of the reader.
+  GTEST_SKIP() << "times measured under the address sanitizer";
+#endif
   struct Case {
     const char* name;
     std::function<std::string(int)> make;
