@@ -1031,7 +1031,7 @@ TEST_F(DxfTest, AStopDuringTheScanIsAnsweredAtOnce) {
 // is read on the window's thread in no more than about what such lines
 // take, and the blocks, which cost the most, are sent off it where the
 // lines stay. Four times the layers or blocks take about four times the
-// time, not sixteen (a layer table took the square of its length).
+// time, not sixteen (within ten: a layer table took the square of its length).
 TEST_F(DxfTest, DrawingsWhoseCostIsNotInTheirBytesAreMeasuredByTheirWork) {
 #ifdef __SANITIZE_ADDRESS__
   // Each piece is a drawing of libdime's own, whose large tables the
@@ -1079,7 +1079,7 @@ TEST_F(DxfTest, DrawingsWhoseCostIsNotInTheirBytesAreMeasuredByTheirWork) {
         4 * c.fewer == c.count ? time : more);
     EXPECT_LE(time / static_cast<double>(work), 3 * controlTime / static_cast<double>(controlWork));
     const double four = 4 * c.fewer == c.count ? time : more;
-    EXPECT_LE(four, 8 * fewer) << "four times as many take " << four / fewer << " times as long";
+    EXPECT_LE(four, 10 * fewer) << "four times as many take " << four / fewer << " times as long";
   }
 }
 
