@@ -24,8 +24,9 @@
 #            every type)
 # A target fails on a crash, a leak, a broken promise it checks, an input that
 # takes over 10 s, or a single allocation over its limit (the storage inputs
-# are at most 32 KB, the rich-text inputs 64 KB, the drawings 384 KB, room for
-# one entity of 100,000 records; an engine stream may describe a grid of up to 10 million
+# are at most 32 KB, the rich-text inputs 64 KB, the drawings 512 KB, room for
+# one entity of 100,000 records or an LWPOLYLINE past libdime's 32,768
+# vertices; an engine stream may describe a grid of up to 10 million
 # points). Process memory is capped at 2 GB, the sanitizers' own included.
 # HV_FUZZ_SECONDS sets the time per target (default 20); arguments name the
 # targets to run (default: all). Findings go to build-fuzz/<target>-artifacts/.
@@ -69,6 +70,17 @@ mkdir -p "$seeds/dxf"
 printf 'AC1018\0\0' > "$seeds/dxf/dwg.dxf"
 printf '0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLWPOLYLINE\r\n90\r\n200000000\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n' \
   > "$seeds/dxf/huge_count.dxf"
+# Just over libdime's lines: an LWPOLYLINE of 32,769 vertices (328 KB), a
+# layer table that says 32,768 entries, a number of 513 digits; an array
+# insert of a block and a POLYLINE whose vertices bulge.
+/usr/bin/python3 -c 'import sys; n = 32769; sys.stdout.write("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n90\n%d\n" % n + "".join("10\n%d\n20\n%d\n" % (i % 10, i % 7) for i in range(n)) + "0\nENDSEC\n0\nEOF\n")' \
+  > "$seeds/dxf/long_lwpolyline.dxf"
+printf '0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n32768\n0\nLAYER\n2\nA\n70\n0\n62\n7\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n' \
+  > "$seeds/dxf/table_count.dxf"
+/usr/bin/python3 -c 'import sys; sys.stdout.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n" + "1" * 513 + "\n0\nENDSEC\n0\nEOF\n")' \
+  > "$seeds/dxf/long_number.dxf"
+printf '0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n30\n0\n0\nLINE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nB\n10\n0\n20\n0\n30\n0\n70\n3\n71\n4\n44\n2\n45\n3\n210\n0\n220\n0\n230\n-1\n0\nPOLYLINE\n66\n1\n70\n1\n0\nVERTEX\n10\n0\n20\n0\n42\n1\n0\nVERTEX\n10\n5\n20\n0\n42\n1\n0\nSEQEND\n0\nENDSEC\n0\nEOF\n' \
+  > "$seeds/dxf/array_and_bulges.dxf"
 # One MTEXT of 80,000 one-letter pieces (320 KB), read in the time of its size.
 /usr/bin/python3 -c 'import sys; sys.stdout.write("0\nSECTION\n2\nENTITIES\n0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n" + "3\nW\n" * 80000 + "1\nE\n0\nENDSEC\n0\nEOF\n")' \
   > "$seeds/dxf/long_mtext.dxf"
@@ -110,7 +122,7 @@ for target in "${targets[@]}"; do
     rtf) binary=rtf_fuzz limits=(-max_len=65536 -malloc_limit_mb=64) ;;
     files) binary=engine_files_fuzz limits=(-max_len=65536 -malloc_limit_mb=512) ;;
     streams) binary=engine_streams_fuzz limits=(-max_len=16384 -malloc_limit_mb=512) ;;
-    dxf) binary=dxf_fuzz limits=(-max_len=393216 -malloc_limit_mb=512) ;;
+    dxf) binary=dxf_fuzz limits=(-max_len=524288 -malloc_limit_mb=512) ;;
     templates) binary=templates_fuzz limits=(-max_len=16384 -malloc_limit_mb=16) ;;
     headers) binary=headers_fuzz limits=(-max_len=16384 -malloc_limit_mb=64) ;;
     jet) binary=jet_fuzz limits=(-max_len=131072 -malloc_limit_mb=512) ;;

@@ -57,7 +57,8 @@ struct Prepare {
   }
   bool operator()(InsertData& g) const {
     return IsFinite(g.position) && IsFinite(g.scale) && std::isfinite(g.rotation) &&
-           PrepareNormal(g.normal);
+           g.columns >= 1 && g.rows >= 1 && std::isfinite(g.columnSpacing) &&
+           std::isfinite(g.rowSpacing) && PrepareNormal(g.normal);
   }
 };
 
@@ -302,7 +303,7 @@ Entity* DocumentData::Add(EntityList& list, Geometry geometry) {
   entities.Put(e->id_, e);
   list.items_.push_back(e);
   NoteInsert(list, *e, 1);
-  GeometryChanged(list);
+  GeometryChanged(list, list.Count() - 1);
   return e;
 }
 
@@ -320,7 +321,7 @@ std::size_t DocumentData::AddRun(EntityList& list, Entity look, TextBatch items)
   runs.push_back({run->first, run.get(), &list});
   list.runs_.push_back(std::move(run));
   list.compactCount_ += count;
-  GeometryChanged(list);
+  GeometryChanged(list, list.Count() - count);
   return count;
 }
 
@@ -429,7 +430,7 @@ void DocumentData::RemoveAt(EntityList& list, std::size_t index) {
     }
   }
   list.store_.Release(e);
-  GeometryChanged(list);
+  GeometryChanged(list, index);
 }
 
 }  // namespace detail

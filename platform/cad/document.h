@@ -309,6 +309,11 @@ class Document {
   std::string TooDeeplyNestedBlock() const;
   // The box of every model-space entity, in list order (empty for what draws nothing).
   const std::vector<Box3>& ModelSpaceBoxes() const;
+  // Makes every box and cost that a walk over the drawing (painting, hit
+  // test, snap, writing it) keeps: each block's, model space's boxes and the
+  // drawing's, so that until the drawing changes such walks only read it
+  // and threads may make them together. (DrawnPrimitives keeps its own.)
+  void Settle() const;
   // The block an insert draws; null when it does not exist.
   const Block* BlockOf(const InsertData& insert) const;
   // The world positions of a polyline's vertices, in its order: of a

@@ -65,10 +65,18 @@ struct DocumentData {
   // cached boxes are valid for the generations they were made in.
   std::uint64_t geometryGeneration = 1;
   std::uint64_t visibilityGeneration = 1;
-  mutable Box3 allBox, shownBox;
-  mutable std::uint64_t allBoxGeneration = 0, shownBoxGeneration = 0, shownBoxVisibility = 0;
+  // The boxes of model space's entities, in list order, and the drawing's
+  // (of all, and of those shown) as the sums of the first `...Count` of
+  // them. Appending to model space leaves them as they are, to be carried
+  // on; any other change takes the boxes back to where it is, and the sums
+  // to the start.
   mutable std::vector<Box3> modelBoxes;
-  mutable std::uint64_t modelBoxesGeneration = 0;
+  mutable std::size_t modelBoxesValid = 0;
+  mutable Box3 allBox, shownBox;
+  mutable std::size_t allBoxCount = 0, shownBoxCount = 0;
+  mutable std::uint64_t shownBoxVisibility = 0;
+  // How many inserts of model space name each block.
+  NameMap<std::size_t> modelInserts;
   mutable std::uint64_t modelPrimitives = 0, modelPrimitivesGeneration = 0;
   // The blocks whose content inserts a block of each name, each with the
   // number of its inserts that do: whose summaries go when that block changes.
@@ -97,9 +105,12 @@ struct DocumentData {
 
   // Notes an insert of a block's content that joins (+1) or leaves (-1) it.
   void NoteInsert(const EntityList& list, const Entity& e, int change);
-  // What follows a change of what `list` draws: the cached boxes go, and the
-  // summary of its block and of every block that inserts that one.
-  void GeometryChanged(const EntityList& list);
+  // What follows a change of what `list` draws from its entity `from` on
+  // (an append: from the first appended): the cached boxes go from there,
+  // and the summary of its block and of every block that inserts that one.
+  void GeometryChanged(const EntityList& list, std::size_t from = 0);
+  // The boxes of model space from entity `from` on no longer hold.
+  void ModelBoxesChanged(std::size_t from) const;
   // Forgets the summary of the block of this name (when there is one) and
   // of every block that inserts it, directly or through others.
   void Forget(std::string_view name);

@@ -75,7 +75,7 @@ Box3 DocumentData::EntityBox(const Entity& e) const {
   if (it == blockByName.end()) return {};
   const Block& block = *it->second;
   Summarise(block);
-  return TransformBox(InsertTransform(*insert, block.BasePoint()), block.box_);
+  return InsertBox(*insert, block.BasePoint(), block.box_);
 }
 
 void DocumentData::Summarise(const Block& root) const {
@@ -127,7 +127,7 @@ void DocumentData::Summarise(const Block& root) const {
           f.box.Add(OwnBox(*e, *metrics));
           f.primitives = AddPrimitives(f.primitives, OwnPrimitives(e->Data()));
         } else if (it == blockByName.end()) {
-          f.primitives = AddPrimitives(f.primitives, 1);  // draws nothing
+          f.primitives = AddPrimitives(f.primitives, InsertCopies(*insert));  // draws nothing
         } else if (const Block& child = *it->second; child.onPath_) {
           // Back to a block under way: it inserts itself, and what leads
           // to it would never end. Its box adds nothing more here.
@@ -137,8 +137,10 @@ void DocumentData::Summarise(const Block& root) const {
           descend = &child;  // this insert is taken again once the child is done
           continue;
         } else {
-          f.box.Add(TransformBox(InsertTransform(*insert, child.base_), child.box_));
-          f.primitives = AddPrimitives(f.primitives, AddPrimitives(1, child.primitives_));
+          f.box.Add(InsertBox(*insert, child.base_, child.box_));
+          f.primitives = AddPrimitives(
+              f.primitives,
+              MultiplyPrimitives(InsertCopies(*insert), AddPrimitives(1, child.primitives_)));
           f.kinds |= child.kinds_;
           f.nesting = std::max(f.nesting, std::min(child.nesting_ + 1, kDeepestNesting));
         }
@@ -164,7 +166,16 @@ void DocumentData::Summarise(const Block& root) const {
 
 void DocumentData::NoteInsert(const EntityList& list, const Entity& e, int change) {
   const auto* insert = e.As<InsertData>();
-  if (!list.block_ || !insert) return;
+  if (!insert) return;
+  if (!list.block_) {
+    if (change > 0) {
+      ++modelInserts[insert->block];
+    } else if (const auto it = modelInserts.find(insert->block);
+               it != modelInserts.end() && --it->second == 0) {
+      modelInserts.erase(it);
+    }
+    return;
+  }
   if (change > 0) {
     ++inserters[insert->block][list.block_];
     return;
@@ -177,13 +188,28 @@ void DocumentData::NoteInsert(const EntityList& list, const Entity& e, int chang
   if (it->second.empty()) inserters.erase(it);
 }
 
-void DocumentData::GeometryChanged(const EntityList& list) {
+void DocumentData::GeometryChanged(const EntityList& list, std::size_t from) {
   ++geometryGeneration;
-  if (list.block_) Forget(list.block_->name_);
+  if (list.block_) {
+    Forget(list.block_->name_);
+  } else {
+    ModelBoxesChanged(from);
+  }
+}
+
+void DocumentData::ModelBoxesChanged(std::size_t from) const {
+  modelBoxesValid = std::min(modelBoxesValid, from);
+  // A sum cannot take a box back out: it is made again from the start.
+  if (from < allBoxCount) allBoxCount = 0;
+  if (from < shownBoxCount) shownBoxCount = 0;
 }
 
 void DocumentData::Forget(std::string_view name) {
   std::vector<const Block*> work;
+  // Boxes of model space made with a block that changes go too.
+  const auto inModelSpace = [&](std::string_view of) {
+    if (modelInserts.contains(of)) ModelBoxesChanged(0);
+  };
   const auto dependents = [&](std::string_view of) {
     if (const auto it = inserters.find(of); it != inserters.end())
       for (const auto& entry : it->second) work.push_back(entry.first);
@@ -193,12 +219,14 @@ void DocumentData::Forget(std::string_view name) {
     if (!it->second->summarised_) return;
     it->second->summarised_ = false;
   }
+  inModelSpace(name);
   dependents(name);
   while (!work.empty()) {
     const Block* b = work.back();
     work.pop_back();
     if (!b->summarised_) continue;
     b->summarised_ = false;
+    inModelSpace(b->name_);
     dependents(b->name_);
   }
 }
@@ -206,6 +234,7 @@ void DocumentData::Forget(std::string_view name) {
 void DocumentData::ForgetAll() {
   for (const auto& b : blocks) b->summarised_ = false;
   ++geometryGeneration;
+  ModelBoxesChanged(0);
 }
 
 }  // namespace detail
@@ -252,7 +281,9 @@ std::uint64_t Document::DrawnPrimitives() const {
       const auto* insert = e->As<InsertData>();
       const Block* block = insert ? BlockOf(*insert) : nullptr;
       sum = AddPrimitives(sum, OwnPrimitives(e->Data()));
-      if (block) sum = AddPrimitives(sum, BlockPrimitives(*block));
+      if (block)
+        sum =
+            AddPrimitives(sum, MultiplyPrimitives(InsertCopies(*insert), BlockPrimitives(*block)));
     }
     d.modelPrimitives = sum;
     d.modelPrimitivesGeneration = d.geometryGeneration;
@@ -294,10 +325,15 @@ std::string Document::SelfInsertingBlock() const {
 
 const std::vector<Box3>& Document::ModelSpaceBoxes() const {
   const detail::DocumentData& d = *d_;
-  if (d.modelBoxesGeneration != d.geometryGeneration) {
-    d.modelBoxes.clear();
-    d.modelBoxes.reserve(d.modelSpace.Count());
-    for (std::size_t i = 0; i < d.modelSpace.Count();) {
+  const std::size_t count = d.modelSpace.Count();
+  if (d.modelBoxesValid < count || d.modelBoxes.size() != count) {
+    // Carried on from the first box that no longer holds.
+    d.modelBoxes.resize(d.modelBoxesValid);
+    // Room for all at once when made from the start, and for what is
+    // appended next (a project's objects after a drawing) without a move
+    // of them all; beyond that the vector grows as vectors do.
+    if (d.modelBoxesValid == 0) d.modelBoxes.reserve(count + count / 4 + 1024);
+    for (std::size_t i = d.modelBoxesValid; i < count;) {
       // A run's points are their positions, its texts laid out alike: no
       // entity is made for each.
       if (const EntityList::RunSpan run = d.modelSpace.RunFrom(i); run.look) {
@@ -315,29 +351,36 @@ const std::vector<Box3>& Document::ModelSpaceBoxes() const {
       }
       d.modelBoxes.push_back(d.EntityBox(*d.modelSpace.Item(i++)));
     }
-    d.modelBoxesGeneration = d.geometryGeneration;
+    d.modelBoxesValid = count;
   }
   return d.modelBoxes;
+}
+
+void Document::Settle() const {
+  for (const auto& b : d_->blocks) d_->Summarise(*b);
+  (void)DrawingExtents(false);
+  (void)DrawingExtents(true);
 }
 
 Box3 Document::DrawingExtents(bool shownOnly) const {
   const detail::DocumentData& d = *d_;
   Box3& box = shownOnly ? d.shownBox : d.allBox;
-  std::uint64_t& generation = shownOnly ? d.shownBoxGeneration : d.allBoxGeneration;
-  if (generation == d.geometryGeneration &&
-      (!shownOnly || d.shownBoxVisibility == d.visibilityGeneration))
-    return box;
-  box = {};
+  std::size_t& summed = shownOnly ? d.shownBoxCount : d.allBoxCount;
   const std::vector<Box3>& boxes = ModelSpaceBoxes();
-  for (std::size_t i = 0; i < boxes.size();) {
+  if (shownOnly && d.shownBoxVisibility != d.visibilityGeneration) {
+    summed = 0;
+    d.shownBoxVisibility = d.visibilityGeneration;
+  }
+  if (summed == 0) box = {};
+  // Carried on from what is summed already: what was appended since.
+  for (std::size_t i = summed; i < boxes.size();) {
     const EntityList::RunSpan run = d.modelSpace.RunFrom(i);
-    const std::size_t count = run.look ? run.positions.size() : 1;
+    const std::size_t count = run.look ? std::min(run.positions.size(), boxes.size() - i) : 1;
     const bool shown = !shownOnly || (run.look ? IsShown(*run.look) : IsShown(*d.modelSpace.Item(i)));
     for (std::size_t end = i + count; i < end; ++i)
       if (shown) box.Add(boxes[i]);
   }
-  generation = d.geometryGeneration;
-  if (shownOnly) d.shownBoxVisibility = d.visibilityGeneration;
+  summed = boxes.size();
   return box;
 }
 
@@ -349,7 +392,7 @@ std::optional<std::vector<Vec3>> Document::PolylineWorldVertices(ObjectId id) co
   if (const auto* polyline = e->As<PolylineData>()) return polyline->vertices;
   const auto* insert = e->As<InsertData>();
   const Block* block = insert ? BlockOf(*insert) : nullptr;
-  if (!block || block->Entities().Count() != 1) return std::nullopt;
+  if (!block || block->Entities().Count() != 1 || InsertCopies(*insert) != 1) return std::nullopt;
   const EntityView only = block->Entities().Item(0);
   const auto* polyline = only->As<PolylineData>();
   if (!polyline) return std::nullopt;

@@ -25,6 +25,27 @@ Transform InsertTransform(const InsertData& insert, Vec3 blockBase) {
   return r;
 }
 
+Vec3 InsertStep(const InsertData& insert, bool column) {
+  const Frame f = ArbitraryAxis(insert.normal);
+  // Along the turned x axis for columns, the turned y axis for rows.
+  const double a = insert.rotation + (column ? 0 : std::numbers::pi / 2);
+  const double spacing = column ? insert.columnSpacing : insert.rowSpacing;
+  return (f.x * std::cos(a) + f.y * std::sin(a)) * spacing;
+}
+
+Box3 InsertBox(const InsertData& insert, Vec3 blockBase, const Box3& blockBox) {
+  const Box3 first = TransformBox(InsertTransform(insert, blockBase), blockBox);
+  if (first.IsEmpty() || InsertCopies(insert) == 1) return first;
+  const Vec3 last = InsertStep(insert, true) * (std::max(insert.columns, 1) - 1);
+  const Vec3 top = InsertStep(insert, false) * (std::max(insert.rows, 1) - 1);
+  Box3 box;
+  for (const Vec3 offset : {Vec3{}, last, top, last + top}) {
+    box.Add(first.min + offset);
+    box.Add(first.max + offset);
+  }
+  return box;
+}
+
 std::uint64_t OwnPrimitives(const Geometry& geometry) {
   return std::visit(
       [](const auto& g) -> std::uint64_t {
@@ -35,6 +56,8 @@ std::uint64_t OwnPrimitives(const Geometry& geometry) {
           return std::max<std::uint64_t>(1, std::max(g.vertices.size(), g.faces.size()));
         } else if constexpr (std::is_same_v<T, TextData>) {
           return TextPrimitives(g.text.size());
+        } else if constexpr (std::is_same_v<T, InsertData>) {
+          return InsertCopies(g);
         } else {
           return 1;
         }

@@ -4,6 +4,7 @@
 // take their geometry from here, so that they agree.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -50,7 +51,7 @@ inline constexpr std::uint64_t kEndlessPrimitives = UINT64_MAX;
 constexpr std::uint64_t AddPrimitives(std::uint64_t a, std::uint64_t b) {
   return a > kEndlessPrimitives - b ? kEndlessPrimitives : a + b;
 }
-// What an entity costs by itself: an insert counts 1, its block aside.
+// What an entity costs by itself: an insert counts 1 a copy, its block aside.
 std::uint64_t OwnPrimitives(const Geometry& geometry);
 // The same for a text of a run.
 constexpr std::uint64_t TextPrimitives(std::size_t characters) { return 1 + characters / 16; }
@@ -59,6 +60,39 @@ constexpr std::uint64_t TextPrimitives(std::size_t characters) { return 1 + char
 // point moves to the insert's position, scaled, then turned by the rotation
 // about the normal in the frame the arbitrary-axis rule gives.
 Transform InsertTransform(const InsertData& insert, Vec3 blockBase);
+// How many copies of its block an insert draws: its columns times its rows.
+constexpr std::uint64_t InsertCopies(const InsertData& insert) {
+  return static_cast<std::uint64_t>(std::max(insert.columns, 1)) *
+         static_cast<std::uint64_t>(std::max(insert.rows, 1));
+}
+// The step from one column (or row) of an insert's array to the next, in
+// the coordinates of the insert's list.
+Vec3 InsertStep(const InsertData& insert, bool column);
+// Calls `visit` with the transform of each copy of an insert's array, column
+// by column, until it answers false; answers whether every copy was visited.
+template <class Visit>
+bool ForEachCopy(const InsertData& insert, Vec3 blockBase, Visit&& visit) {
+  const Transform first = InsertTransform(insert, blockBase);
+  if (InsertCopies(insert) == 1) return visit(first);
+  const Vec3 column = InsertStep(insert, true), row = InsertStep(insert, false);
+  for (int c = 0; c < std::max(insert.columns, 1); ++c)
+    for (int r = 0; r < std::max(insert.rows, 1); ++r) {
+      Transform t = first;
+      const Vec3 offset = column * c + row * r;
+      t.m[0][3] += offset.x;
+      t.m[1][3] += offset.y;
+      t.m[2][3] += offset.z;
+      if (!visit(t)) return false;
+    }
+  return true;
+}
+// The box of all copies of an insert's array whose block box (in block
+// coordinates) is `blockBox`: the copies differ only by their offsets.
+Box3 InsertBox(const InsertData& insert, Vec3 blockBase, const Box3& blockBox);
+// Costs multiplied, stopping at kEndlessPrimitives.
+constexpr std::uint64_t MultiplyPrimitives(std::uint64_t count, std::uint64_t each) {
+  return each != 0 && count > kEndlessPrimitives / each ? kEndlessPrimitives : count * each;
+}
 
 // Baselines of a text are this many text heights apart.
 inline constexpr double kLinePitch = 5.0 / 3.0;

@@ -70,6 +70,15 @@ struct DxfImport {
 // A drawing file of at least this size takes long enough to read that the
 // program reads it off the window's thread, with its progress and Cancel.
 inline constexpr std::uint64_t kLargeDrawingBytes = 4 * kMiB;
+// A smaller file may cost more than its bytes tell (many blocks, a long
+// layer table): what reading it takes is measured by a scan of it, in units
+// of an ordinary entity, and this much or more is read off the window's
+// thread too. It is what a file of kLargeDrawingBytes of the shortest
+// ordinary lines (46 bytes) takes, a few tenths of a second.
+inline constexpr std::size_t kLargeDrawingWork = 90'000;
+// The scan's measure of what reading `bytes` takes (a few milliseconds a
+// megabyte).
+[[nodiscard]] std::size_t DxfReadWork(std::string_view bytes);
 
 // Writes the whole drawing as DXF R12 (AC1009). `version` is accepted for the
 // CAD link's save call and has no effect. False, with no file left behind and

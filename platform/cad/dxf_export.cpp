@@ -225,9 +225,35 @@ struct Exporter {
     WriteSolid(e, g, e.Color());
     Xdata(e);
   }
+  // R12 has no text of many lines: each line is a TEXT of its own, where
+  // the view draws it (lines kLinePitch heights apart, each aligned as the
+  // text is), its alignment point on its own baseline.
   void Write(const Entity& e, const TextData& g) {
-    WriteText(e, g, e.Color());
-    Xdata(e);
+    if (g.text.find('\n') == std::string::npos) {
+      WriteText(e, g, e.Color());
+      Xdata(e);
+      return;
+    }
+    // The text's point is each line's along the baseline, whatever the
+    // alignment; across, the first baseline lies as far from it as the
+    // vertical alignment's anchor, the others kLinePitch heights each below.
+    const TextLayout l = LayoutText(g, doc.Metrics());
+    const double h = g.height, top = h, bottom = -(l.lines - 1) * kLinePitch * h;
+    const double anchors[] = {0, bottom, (top + bottom) / 2, top};  // in VerticalAlignment's order
+    const double first = -anchors[static_cast<int>(g.vertical)];
+    std::string_view rest = g.text;
+    for (int k = 0;; ++k) {
+      const std::size_t brk = rest.find('\n');
+      TextData line = g;
+      line.text = std::string(rest.substr(0, brk));
+      line.vertical = VerticalAlignment::Baseline;
+      line.position = g.position + l.up * (first - k * kLinePitch * h);
+      WriteText(e, line, e.Color());
+      // The first line carries what the drawing keeps of the text.
+      if (k == 0) Xdata(e);
+      if (brk == std::string_view::npos) break;
+      rest.remove_prefix(brk + 1);
+    }
   }
   void Write(const Entity& e, const DimensionData& g) {
     const Frame f = ArbitraryAxis(g.normal);
@@ -252,6 +278,10 @@ struct Exporter {
     if (g.scale.y != 1) w.Num(42, g.scale.y);
     if (g.scale.z != 1) w.Num(43, g.scale.z);
     if (g.rotation != 0) w.Num(50, g.rotation * kDegrees);
+    if (g.columns != 1) w.Int(70, g.columns);
+    if (g.rows != 1) w.Int(71, g.rows);
+    if (g.columnSpacing != 0) w.Num(44, g.columnSpacing);
+    if (g.rowSpacing != 0) w.Num(45, g.rowSpacing);
     Normal(g.normal);
     Xdata(e);
   }
@@ -306,8 +336,11 @@ struct Exporter {
     for (std::size_t i = 0; i < list.Count(); ++i) {
       const EntityView view = list.Item(i);
       const Entity& e = *view;
-      if (seenLayers.insert(e.Layer()).second) layers.push_back(e.Layer());
-      if (const auto* t = e.As<TextData>(); t && seenStyles.insert(t->style).second)
+      // Looked up before a name is copied: most entities name a layer met before.
+      if (!seenLayers.contains(e.Layer()) && seenLayers.insert(e.Layer()).second)
+        layers.push_back(e.Layer());
+      if (const auto* t = e.As<TextData>();
+          t && !seenStyles.contains(t->style) && seenStyles.insert(t->style).second)
         styles.push_back(t->style);
     }
   }

@@ -17,6 +17,7 @@
 #include <dime/entities/Spline.h>
 #include <dime/entities/Text.h>
 #include <dime/entities/Trace.h>
+#include <dime/entities/UnknownEntity.h>
 #include <dime/entities/Vertex.h>
 #include <dime/records/Record.h>
 #include <dime/sections/BlocksSection.h>
@@ -38,6 +39,7 @@
 #include <memory>
 #include <new>
 #include <numbers>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -111,13 +113,16 @@ File OpenSource(Source& source) {
 // How many records are walked between two looks at the stop.
 constexpr int kRecordsBetweenStops = 4096;
 
-// What the reader takes of an entity's records beyond the fields libdime
-// keeps for its class, from one walk over them: asking libdime for the i-th
-// record of a code walks them from the first each time, which a text of many
-// pieces or much extended data turns into a read without end.
+// What the reader takes of an entity's records, from one walk over them:
+// asking libdime for the i-th record of a code walks them from the first each
+// time, which a text of many pieces or much extended data turns into a read
+// without end. A value libdime takes into its object (an insert's normal and
+// array, a text's alignment) is not among the records: it is asked of the
+// object, whose class answers it from its own fields.
 class Fields {
  public:
-  Fields(const dimeEntity& e, Stop& stop) {
+  Fields(const dimeEntity& e, Stop& stop)
+      : entity_(e), known_(dynamic_cast<const dimeUnknownEntity*>(&e) == nullptr) {
     const int n = e.getNumRecordsInRecordHolder();
     Ours* ours = nullptr;  // this program's block of extended data while it runs
     for (int i = 0; i < n; ++i) {
@@ -149,12 +154,14 @@ class Fields {
     }
   }
 
-  // The first record of `code`, one of kKept.
+  // The first record of `code`, one of kKept; else, for a class of libdime's
+  // own, the value its object keeps. (An entity libdime does not know keeps
+  // every record, so that asking it again would only walk them once more.)
   bool Get(int code, dimeParam& p) const {
     const auto at = std::find(kKept.begin(), kKept.end(), code);
     const dimeRecord* r = at != kKept.end() ? first_[static_cast<std::size_t>(at - kKept.begin())] : nullptr;
     if (r != nullptr) r->getValue(p);
-    return r != nullptr;
+    return r != nullptr || (known_ && entity_.getRecord(code, p));
   }
   std::string String(int code) const {
     dimeParam p{};
@@ -162,10 +169,8 @@ class Fields {
   }
   // The group-3 records, joined in their order: the text of an MTEXT but its last piece.
   const std::string& Pieces() const { return pieces_; }
-  bool HasExtendedData() const {
-    dimeParam p{};
-    return Get(1001, p);
-  }
+  // Extended data is never taken into an object.
+  bool HasExtendedData() const { return first_[kKept.size() - 1] != nullptr; }
 
   // This program's extended data: its label and description, then its
   // fill mode, fill colour, fill background colour and drawing order.
@@ -178,7 +183,11 @@ class Fields {
   const Ours& OurData() const { return ours_; }
 
  private:
-  static constexpr std::array<int, 12> kKept{1, 2, 7, 10, 20, 30, 40, 50, 210, 220, 230, 1001};
+  static constexpr std::array<int, 16> kKept{1,  2,  7,  10, 11,  20,  21,  30,
+                                             31, 40, 50, 71, 210, 220, 230, 1001};
+  static_assert(kKept.back() == 1001);
+  const dimeEntity& entity_;
+  bool known_;
   std::array<const dimeRecord*, kKept.size()> first_{};
   std::string pieces_;
   Ours ours_;
@@ -198,7 +207,7 @@ class Converter {
 
   // What the file holds but its entities: the header, the tables and the
   // blocks, `blocks` of them, each defined without its content.
-  bool Start(std::string_view skeleton, int blocks) {
+  bool Start(std::string_view skeleton, int blocks, const std::vector<detail::DxfLayer>& layers) {
     Source source{skeleton, &stop_};
     const File file = OpenSource(source);
     if (!file) return false;
@@ -214,6 +223,7 @@ class Converter {
         version = params[0].string_data;
     }
     utf8_ = version != nullptr && std::strcmp(version, "AC1021") >= 0;
+    Layers(layers);
     Tables(model);
     auto* section = static_cast<dimeBlocksSection*>(model.findSection("BLOCKS"));
     if ((section ? section->getNumBlocks() : 0) != blocks) return false;
@@ -232,9 +242,21 @@ class Converter {
   }
 
   // The entity records of one piece, into model space (block -1) or a block.
-  bool Piece(std::string_view records, int block) {
+  // An LWPOLYLINE too long for libdime is read by it without its vertices,
+  // which are taken from the records here.
+  bool Piece(std::string_view records, int block, bool longPolyline) {
     const EntityListRef list = ListOf(block);
     if (!list.IsValid()) return true;
+    detail::OwnVertices own;
+    if (longPolyline) {
+      if (!detail::TakeVertices(records, own)) return false;
+      records = own.rest;
+      ownVertices_ = &own;
+    }
+    const struct Forget {
+      const detail::OwnVertices*& vertices;
+      ~Forget() { vertices = nullptr; }
+    } forget{ownVertices_};
     std::string text;
     text.reserve(records.size() + 16);
     text.append("0\nEOF\n").append(records).append("0\nENDSEC\n");
@@ -280,6 +302,19 @@ class Converter {
     const BlockRef ref = doc_.FindBlock(blockNames_[at]);
     if (blockTaken_[at] < 0) blockTaken_[at] = ref.IsValid() && ref.Entities().Count() == 0;
     return blockTaken_[at] ? ref.Entities() : EntityListRef();
+  }
+
+  // The layers of the LAYER table, as the scan took them.
+  void Layers(const std::vector<detail::DxfLayer>& layers) {
+    for (const detail::DxfLayer& l : layers) {
+      const std::string name = Text(l.name.c_str());
+      if (name.empty()) continue;
+      LayerRef layer = doc_.AddLayer(name);
+      layer.Hidden(l.color < 0);
+      layer.Color(std::abs(l.color));
+      layer.Frozen((l.flags & 1) != 0);
+      layer.Owned(false);
+    }
   }
 
   void Tables(dimeModel& model) {
@@ -348,7 +383,8 @@ class Converter {
     ref.DrawOrder(values[3]);
   }
 
-  // Classes of libdime keep their extrusion themselves; other entities have it in their records.
+  // Classes of libdime keep their extrusion themselves (an insert as a
+  // value of its own); other entities have it in their records.
   static Vec3 Extrusion(const dimeEntity& e, const Fields& fields) {
     if (const auto* x = dynamic_cast<const dimeExtrusionEntity*>(&e)) return UsableOr(V(x->getExtrusionDir()));
     if (const auto* face = dynamic_cast<const dimeFaceEntity*>(&e)) {
@@ -460,6 +496,13 @@ class Converter {
       data.scale = V(insert->getScale());
       data.rotation = insert->getRotAngle() * kRadians;
       data.normal = normal;
+      // An array of copies: its counts (0 stands for 1) and spacings, which
+      // libdime keeps on the object.
+      dimeParam p{};
+      if (fields.Get(70, p)) data.columns = std::max<int>(1, p.int16_data);
+      if (fields.Get(71, p)) data.rows = std::max<int>(1, p.int16_data);
+      if (fields.Get(44, p)) data.columnSpacing = p.double_data;
+      if (fields.Get(45, p)) data.rowSpacing = p.double_data;
       ref = Add(list, std::move(data));
     } else if (auto* ellipse = dynamic_cast<dimeEllipse*>(&e)) {
       ref = Add(list, ConvertEllipse(*ellipse, normal));
@@ -546,6 +589,25 @@ class Converter {
     t.position = pos;  // MTEXT places its point in world coordinates
     if (fields.Get(40, p)) t.height = p.double_data;
     if (fields.Get(50, p)) t.rotation = p.double_data * kRadians;
+    // A direction of its x axis (in world coordinates) stands before the rotation.
+    Vec3 direction;
+    bool directed = false;
+    for (const int code : {11, 21, 31})
+      if (fields.Get(code, p)) {
+        (code == 11 ? direction.x : code == 21 ? direction.y : direction.z) = p.double_data;
+        directed = true;
+      }
+    const Frame f = ArbitraryAxis(normal);
+    if (directed && (Dot(direction, f.x) != 0 || Dot(direction, f.y) != 0))
+      t.rotation = std::atan2(Dot(direction, f.y), Dot(direction, f.x));
+    // Its attachment: 1 to 9, top left to bottom right.
+    if (fields.Get(71, p) && p.int16_data >= 1 && p.int16_data <= 9) {
+      const int at = p.int16_data - 1;
+      t.horizontal = static_cast<HorizontalAlignment>(at % 3);
+      t.vertical = at < 3   ? VerticalAlignment::Top
+                   : at < 6 ? VerticalAlignment::Middle
+                            : VerticalAlignment::Bottom;
+    }
     t.normal = normal;
     return t;
   }
@@ -625,29 +687,53 @@ class Converter {
   }
 
   PolylineData ConvertLwPolyline(const dimeLWPolyline& lw, const Frame& f) const {
-    PolylineData data;
-    data.is3d = false;
-    data.closed = (lw.getFlags() & 1) != 0;
+    std::vector<Vec3> ocs;
+    std::vector<double> bulges;
+    if (ownVertices_ != nullptr) {
+      const detail::OwnVertices& own = *ownVertices_;
+      ocs.reserve(own.x.size());
+      for (std::size_t i = 0; i < own.x.size(); ++i)
+        ocs.push_back({own.x[i], own.y[i], lw.getElevation()});
+      return PlanarPolyline(ocs, own.bulge, (lw.getFlags() & 1) != 0, f);
+    }
     const int n = lw.getNumVertices();
     const dxfdouble* x = lw.getXCoords();
     const dxfdouble* y = lw.getYCoords();
     const dxfdouble* bulge = lw.getBulges();
-    if (n <= 0 || x == nullptr || y == nullptr) return data;
-    const double z = lw.getElevation();
-    for (int i = 0; i < n; ++i) {
-      const Vec3 p{x[i], y[i], z};
+    if (n > 0 && x != nullptr && y != nullptr) {
+      ocs.reserve(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        ocs.push_back({x[i], y[i], lw.getElevation()});
+        bulges.push_back(bulge != nullptr ? bulge[i] : 0.0);
+      }
+    }
+    return PlanarPolyline(ocs, bulges, (lw.getFlags() & 1) != 0, f);
+  }
+
+  // A polyline in the plane of its normal (an LWPOLYLINE, a 2D POLYLINE):
+  // its vertices in that plane's own coordinates, each with the bulge of the
+  // segment that starts there; a bulge is the arc of that segment, its
+  // sweep four times the arc tangent of the bulge, counter-clockwise when
+  // positive. A polyline of a plane that is not level is held as a 3D one.
+  static PolylineData PlanarPolyline(std::span<const Vec3> ocs, std::span<const double> bulges,
+                                     bool closed, const Frame& f) {
+    PolylineData data;
+    data.closed = closed;
+    data.is3d = f.z.x != 0 || f.z.y != 0;
+    const std::size_t n = ocs.size();
+    data.vertices.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const Vec3 p = ocs[i];
       data.vertices.push_back(FromOcs(p, f));
       const bool last = i + 1 == n;
-      if (bulge == nullptr || bulge[i] == 0 || !std::isfinite(bulge[i]) || (last && !data.closed))
-        continue;
-      const Vec3 q{x[last ? 0 : i + 1], y[last ? 0 : i + 1], z};
-      AppendBulge(p, q, bulge[i], f, data.vertices);
+      const double bulge = i < bulges.size() ? bulges[i] : 0.0;
+      if (bulge == 0 || !std::isfinite(bulge) || (last && !closed)) continue;
+      AppendBulge(p, ocs[last ? 0 : i + 1], bulge, f, data.vertices);
     }
     return data;
   }
 
-  // The points strictly between p and q on the arc a bulge gives (its sweep
-  // is four times the arc tangent of the bulge, counter-clockwise when positive).
+  // The points strictly between p and q on the arc a bulge gives.
   static void AppendBulge(Vec3 p, Vec3 q, double bulge, const Frame& f, std::vector<Vec3>& out) {
     const double chord = std::hypot(q.x - p.x, q.y - p.y);
     if (chord == 0) return;
@@ -703,21 +789,35 @@ class Converter {
           mesh.faces.push_back({{i * nn + j + 1, i * nn + j + 2, (i + 1) * nn + j + 2, (i + 1) * nn + j + 1}, 0});
       return Add(list, std::move(mesh));
     }
-    PolylineData data;
-    data.is3d = (flags & dimePolyline::IS_POLYLINE_3D) != 0;
-    data.closed = (flags & 1) != 0;
-    const double elevation = poly.getElevation().z;
-    for (int i = 0; i < poly.getNumCoordVertices(); ++i) {
-      Vec3 p = V(poly.getCoordVertex(i)->getCoords());
-      if (!data.is3d) p = FromOcs({p.x, p.y, elevation}, f);
-      data.vertices.push_back(p);
+    const bool closed = (flags & 1) != 0;
+    const int n = poly.getNumCoordVertices();
+    if ((flags & dimePolyline::IS_POLYLINE_3D) != 0) {
+      PolylineData data;
+      data.closed = closed;
+      for (int i = 0; i < n; ++i) data.vertices.push_back(V(poly.getCoordVertex(i)->getCoords()));
+      return Add(list, std::move(data));
     }
-    return Add(list, std::move(data));
+    // A 2D polyline: its vertices at its elevation, each with its bulge (a
+    // record of the vertex: libdime keeps no field for it).
+    const double elevation = poly.getElevation().z;
+    std::vector<Vec3> ocs;
+    std::vector<double> bulges;
+    ocs.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) {
+      const dimeVertex* v = poly.getCoordVertex(i);
+      const Vec3 p = V(v->getCoords());
+      ocs.push_back({p.x, p.y, elevation});
+      dimeParam b{};
+      bulges.push_back(v->getRecord(42, b) ? b.double_data : 0.0);
+    }
+    return Add(list, PlanarPolyline(ocs, bulges, closed, f));
   }
 
   Document& doc_;
   std::uint64_t maxPrimitives_;
   Stop& stop_;
+  // The vertices of the long LWPOLYLINE of the piece under way, if any.
+  const detail::OwnVertices* ownVertices_ = nullptr;
   // Points under way to a run, with what they share.
   std::vector<Vec3> points_;
   std::string pointsLayer_;
@@ -757,23 +857,28 @@ DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress&
   // libdime reads its reals with strtod: a point, on the thread that reads,
   // whatever the desktop's locale.
   const CNumbersOnThisThread numbers;
-  if (!detail::PrescanDxf(text)) return NotTaken(DxfCause::NotADrawing);
+  std::int64_t done = 0, total = 0;
+  // Asked while the file is scanned, between pieces, and within a piece as
+  // it is read and converted.
+  Stop stop([&progress, &done, &total] { return progress && !progress(done, total); });
+  if (!detail::PrescanDxf(text, [&stop] { return stop.Asked(); }))
+    return NotTaken(stop.Asked() ? DxfCause::Stopped : DxfCause::NotADrawing);
   // libdime sizes arrays from what it reads; a failed allocation is a file
   // that cannot be read, not the end of the program.
   try {
-    detail::DxfLayout layout = detail::LayOutDxf(text, kPieceBytes);
+    detail::DxfLayout layout =
+        detail::LayOutDxf(text, kPieceBytes, [&stop] { return stop.Asked(); });
+    if (stop.Asked()) return NotTaken(DxfCause::Stopped);
     if (layout.drawnInModelSpace > maxPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
-    const auto total = static_cast<std::int64_t>(layout.entities);
-    std::int64_t done = 0;
-    // Asked between pieces, and within a piece as it is read and converted.
-    Stop stop([&progress, &done, total] { return progress && !progress(done, total); });
+    total = static_cast<std::int64_t>(layout.entities);
     if (stop.Asked()) return NotTaken(DxfCause::Stopped);
     Document fresh;
     Converter converter(fresh, maxPrimitives, stop);
-    if (!converter.Start(layout.skeleton, layout.blocks))
+    if (!converter.Start(layout.skeleton, layout.blocks, layout.layers))
       return NotTaken(stop.Asked() ? DxfCause::Stopped : DxfCause::NotADrawing);
     for (const detail::DxfPiece& piece : layout.pieces) {
-      if (!converter.Piece(text.substr(piece.begin, piece.end - piece.begin), piece.block))
+      if (!converter.Piece(text.substr(piece.begin, piece.end - piece.begin), piece.block,
+                           piece.longPolyline))
         return NotTaken(stop.Asked() ? DxfCause::Stopped : DxfCause::NotADrawing);
       // What is held grows no further than what may be drawn.
       if (converter.Stored() > maxPrimitives) return NotTaken(DxfCause::TooMuchToDraw);
@@ -798,6 +903,10 @@ DxfImport ImportDxfText(std::string_view text, Document& doc, const DxfProgress&
   } catch (const std::exception&) {
     return NotTaken(DxfCause::NotADrawing);
   }
+}
+
+std::size_t DxfReadWork(std::string_view bytes) {
+  return detail::LayOutDxf(bytes, kPieceBytes).Work();
 }
 
 bool ImportDxfBytes(std::span<const std::uint8_t> bytes, Document& doc) {

@@ -1,7 +1,9 @@
 #include "platform/cad/dxf_prescan.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 
 namespace hv::cad::detail {
 namespace {
@@ -40,6 +42,27 @@ bool SameLinesForLibdime(std::string_view bytes) {
   }
   return true;
 }
+
+// The group codes whose values libdime reads as numbers.
+bool NumberCode(long long code) {
+  return (code >= 10 && code <= 79) || (code >= 90 && code <= 99) || (code >= 140 && code <= 147) ||
+         (code >= 170 && code <= 178) || code == 210 || code == 220 || code == 230 ||
+         (code >= 270 && code <= 275) || (code >= 280 && code <= 289) ||
+         (code >= 1060 && code <= 1071);
+}
+
+// A string value as libdime reads it: from its first character that is no
+// space, to its line's end, at most 4095 characters.
+std::string LibdimeString(std::string_view value) {
+  while (!value.empty() && value.front() != '\r' &&
+         std::isspace(static_cast<unsigned char>(value.front())))
+    value.remove_prefix(1);
+  while (!value.empty() && value.back() == '\r') value.remove_suffix(1);
+  return std::string(value.substr(0, 4095));
+}
+
+// Lines between two looks at a stop.
+constexpr std::size_t kLinesBetweenStops = 1 << 16;
 
 class Lines {
  public:
@@ -135,7 +158,7 @@ bool DrawnKind(std::string_view record) {
 
 }  // namespace
 
-bool PrescanDxf(std::string_view bytes) {
+bool PrescanDxf(std::string_view bytes, const std::function<bool()>& stopped) {
   if (Trim(bytes).find_first_not_of("\r\n") == std::string_view::npos) return false;
   if (bytes.starts_with("AC10")) return false;                  // DWG
   if (bytes.starts_with("AutoCAD Binary DXF")) return false;    // binary DXF
@@ -144,7 +167,8 @@ bool PrescanDxf(std::string_view bytes) {
   std::string_view codeLine, value;
   bool inTableHead = false, afterSection = false;
   PointCounts entity;
-  while (lines.Next(codeLine)) {
+  for (std::size_t pairs = 0; lines.Next(codeLine); ++pairs) {
+    if (stopped && pairs % kLinesBetweenStops == kLinesBetweenStops - 1 && stopped()) return false;
     long long code = 0;
     if (!ParseInt(codeLine, code)) {
       // Blank lines at the very end are harmless.
@@ -154,6 +178,7 @@ bool PrescanDxf(std::string_view bytes) {
     // A cut file: libdime would read a missing value as a null string.
     if (!lines.Next(value)) return false;
     if (code == 999) continue;
+    if (NumberCode(code) && Trim(value).size() > kLongestNumber) return false;
     // Record and section names are compared without a check for emptiness
     // (other names, such as header variables of code 2, may be empty).
     if ((code == 0 || (code == 2 && afterSection)) && Trim(value).empty()) return false;
@@ -181,12 +206,22 @@ bool PrescanDxf(std::string_view bytes) {
   return entity.Consistent();
 }
 
-DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes) {
+std::size_t DxfLayout::Work() const {
+  // Measured on this reader: a piece costs what about 30 ordinary entities
+  // cost (a small block is one), a table entry what one or two do.
+  constexpr std::size_t kPieceWork = 30, kTableEntryWork = 2;
+  return entities + pieces.size() * kPieceWork + tableEntries * kTableEntryWork;
+}
+
+DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes,
+                    const std::function<bool()>& stopped) {
   DxfLayout layout;
   Lines lines(bytes);
   std::string_view codeLine, value, section, record;
-  bool sectionName = false, inBlock = false, sequence = false;
+  bool sectionName = false, inBlock = false, sequence = false, inEntity = false;
   std::size_t kept = 0;  // what of the file before this is in the skeleton or a piece
+  std::size_t entityAt = 0;                   // where the entity under way starts
+  bool layerTable = false, inLayers = false;  // in the LAYER table; past its head
   DxfPiece piece;
   bool open = false;
   const auto close = [&](std::size_t at) {
@@ -196,15 +231,54 @@ DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes) {
     kept = at;
     open = false;
   };
-  while (true) {
+  for (std::size_t pairs = 0;; ++pairs) {
+    if (stopped && pairs % kLinesBetweenStops == kLinesBetweenStops - 1 && stopped()) break;
     const std::size_t at = bytes.size() - lines.Remaining();
     if (!lines.Next(codeLine)) break;
     long long code = 0;
     if (!ParseInt(codeLine, code) || !lines.Next(value)) break;
     const std::string_view v = Trim(value);
+    if (code == 90 && inEntity && record == "LWPOLYLINE") {
+      // Too long for libdime: alone in a piece, which is read without its arrays.
+      long long count = 0;
+      if (ParseInt(value, count) && count > kMostLibdimeVertices) {
+        if (piece.entities > 1) {
+          DxfPiece before = piece;
+          before.end = entityAt;
+          --before.entities;
+          layout.pieces.push_back(before);
+          kept = entityAt;
+          piece = {entityAt, entityAt, piece.block, 1};
+        }
+        piece.longPolyline = true;
+      }
+    }
     if (sectionName && code == 2) {
       section = v;
       sectionName = false;
+    }
+    if (inLayers && record == "LAYER" && code != 0) {
+      DxfLayer& layer = layout.layers.back();
+      if (code == 2) {
+        layer.name = LibdimeString(value);
+      } else if (code == 62 || code == 70) {
+        // As libdime reads a number of 16 bits: strtol's base 0.
+        const std::string digits(Trim(value));
+        char* end = nullptr;
+        const long number = std::strtol(digits.c_str(), &end, 0);
+        if (end != digits.c_str() && number >= -32768 && number <= 32767)
+          (code == 62 ? layer.color : layer.flags) = static_cast<int>(number);
+      }
+      continue;
+    }
+    if (code == 2 && record == "TABLE" && section == "TABLES") layerTable = v == "LAYER";
+    if (code == 70 && record == "TABLE" && section == "TABLES" && !open) {
+      // libdime reads a table's count of entries in 16 bits and gives up on
+      // a larger one; it sizes nothing but a first array by it, and takes
+      // the entries as they come: it gets none.
+      layout.skeleton.append(bytes.substr(kept, at - kept)).append("70\n0\n");
+      kept = bytes.size() - lines.Remaining();
+      continue;
     }
     if (code == 66 && (record == "POLYLINE" || record == "INSERT")) {
       // Vertices or attributes follow, up to a SEQEND.
@@ -213,6 +287,20 @@ DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes) {
     }
     if (code != 0) continue;
     record = v;
+    inEntity = false;
+    if (section == "TABLES" && v != "TABLE" && v != "ENDTAB" && v != "ENDSEC")
+      ++layout.tableEntries;
+    if (section == "TABLES" && layerTable && v == "LAYER") {
+      // The layers are the scan's: the skeleton goes on at the table's end.
+      if (!inLayers) layout.skeleton.append(bytes.substr(kept, at - kept));
+      inLayers = true;
+      layout.layers.emplace_back();
+      continue;
+    }
+    if (inLayers) {
+      kept = at;
+      inLayers = layerTable = false;
+    }
     if (v == "SECTION" || v == "ENDSEC" || v == "EOF") {
       close(at);
       sectionName = v == "SECTION";
@@ -232,7 +320,7 @@ DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes) {
     if (v == "SEQEND") sequence = false;
     if (sequence || v == "VERTEX" || v == "SEQEND" || v == "ATTRIB") continue;
     // A new entity: of the open piece, or the first of the next one.
-    if (open && at - piece.begin >= pieceBytes) close(at);
+    if (open && (piece.longPolyline || at - piece.begin >= pieceBytes)) close(at);
     if (!open) {
       if (at > kept) layout.skeleton.append(bytes.substr(kept, at - kept));
       piece = {at, at, entities ? -1 : layout.blocks - 1, 0};
@@ -240,11 +328,60 @@ DxfLayout LayOutDxf(std::string_view bytes, std::size_t pieceBytes) {
     }
     ++piece.entities;
     ++layout.entities;
+    inEntity = true;
+    entityAt = at;
     if (entities && DrawnKind(v)) ++layout.drawnInModelSpace;
   }
   close(bytes.size());
   layout.skeleton.append(bytes.substr(kept));
   return layout;
+}
+
+bool TakeVertices(std::string_view records, OwnVertices& out) {
+  out = {};
+  out.rest.reserve(records.size() / 8);
+  Lines lines(records);
+  std::string_view codeLine, value;
+  const auto number = [](std::string_view s, double& d) {
+    // Read as libdime reads a number: its leading part, whatever follows.
+    s = Trim(s);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    const std::string_view digits = !s.empty() && s.front() == '-' ? s.substr(1) : s;
+    if (digits.empty() ||
+        !(digits.front() == '.' || (digits.front() >= '0' && digits.front() <= '9')))
+      return false;
+    return std::from_chars(s.data(), s.data() + s.size(), d).ec == std::errc();
+  };
+  while (lines.Next(codeLine)) {
+    long long code = 0;
+    if (!ParseInt(codeLine, code) || !lines.Next(value)) return false;
+    double d = 0;
+    switch (code) {
+      case 10:
+        if (!number(value, d)) return false;
+        out.x.push_back(d);
+        out.bulge.push_back(0);
+        continue;
+      case 20:
+        if (!number(value, d) || out.y.size() >= out.x.size()) return false;
+        out.y.push_back(d);
+        continue;
+      case 42:
+        if (!number(value, d)) return false;
+        if (!out.bulge.empty()) out.bulge.back() = d;
+        continue;
+      case 40:
+      case 41:
+      case 91:
+        continue;  // widths and vertex ids: not drawn
+      case 90:
+        out.rest.append("90\n0\n");
+        continue;
+      default:
+        out.rest.append(codeLine).append("\n").append(value).append("\n");
+    }
+  }
+  return out.x.size() == out.y.size();
 }
 
 }  // namespace hv::cad::detail

@@ -90,7 +90,10 @@ struct DimensionData {
   Vec3 a, b, textPoint;
   Vec3 normal{0, 0, 1};
 };
-// A reference to the block `block`: its base point lands on `position`.
+// A reference to the block `block`: its base point lands on `position`. An
+// array of `columns` by `rows` copies, `columnSpacing` and `rowSpacing`
+// apart along the x and y axes of the insert's own plane turned by its
+// rotation (unscaled), draws the block once for each copy.
 struct InsertData {
   std::string block{};
   Vec3 position;
@@ -98,6 +101,8 @@ struct InsertData {
   double rotation = 0;
   Vec3 normal{0, 0, 1};
   std::string description{};
+  int columns = 1, rows = 1;
+  double columnSpacing = 0, rowSpacing = 0;
 };
 
 // The order of the alternatives is that of EntityKind.

@@ -152,18 +152,21 @@ class Probe {
     if (!block || depth_ >= kMaxNesting) return false;
     const Document::Entry entry = doc_.EntryOf(*block, once_);
     if (entry == Document::Entry::Skip) return false;
-    const Projection local = pr * InsertTransform(g, block->BasePoint());
-    // The block's box first: most inserts are far from the point.
-    if (!NearBox(doc_.BlockExtents(*block), local)) return false;
-
+    // The box of the whole array first: most inserts are far from the point.
+    if (!NearBox(InsertBox(g, block->BasePoint(), doc_.BlockExtents(*block)), pr)) return false;
     ++depth_;
     const bool outerOnce = std::exchange(once_, once_ || entry == Document::Entry::Once);
     bool hit = false;
-    const EntityList& content = block->Entities();
-    for (std::size_t i = 0; i < content.Count() && !hit; ++i) {
-      const EntityView e = content.Item(i);
-      hit = doc_.IsShown(*e) && Hits(*e, local);
-    }
+    ForEachCopy(g, block->BasePoint(), [&](const Transform& t) {
+      const Projection local = pr * t;
+      if (!NearBox(doc_.BlockExtents(*block), local)) return true;
+      const EntityList& content = block->Entities();
+      for (std::size_t i = 0; i < content.Count() && !hit; ++i) {
+        const EntityView e = content.Item(i);
+        hit = doc_.IsShown(*e) && Hits(*e, local);
+      }
+      return !hit;
+    });
     --depth_;
     once_ = outerOnce;
     return hit;

@@ -124,16 +124,19 @@ class Nearest {
     if (!block || depth >= kMaxNesting) return;
     const Document::Entry entry = doc_.EntryOf(*block, once_);
     if (entry == Document::Entry::Skip) return;
-    const Transform t = InsertTransform(g, block->BasePoint());
-    const Projection local = pr * t;
-    if (!NearBox(doc_.BlockExtents(*block), local)) return;
-    const Transform toWorld = w * t;
+    if (!NearBox(InsertBox(g, block->BasePoint(), doc_.BlockExtents(*block)), pr)) return;
     const bool outerOnce = std::exchange(once_, once_ || entry == Document::Entry::Once);
-    const EntityList& content = block->Entities();
-    for (std::size_t i = 0; i < content.Count(); ++i) {
-      const EntityView e = content.Item(i);
-      if (doc_.IsShown(*e)) Visit(*e, toWorld, local, depth + 1);
-    }
+    ForEachCopy(g, block->BasePoint(), [&](const Transform& t) {
+      const Projection local = pr * t;
+      if (!NearBox(doc_.BlockExtents(*block), local)) return true;
+      const Transform toWorld = w * t;
+      const EntityList& content = block->Entities();
+      for (std::size_t i = 0; i < content.Count(); ++i) {
+        const EntityView e = content.Item(i);
+        if (doc_.IsShown(*e)) Visit(*e, toWorld, local, depth + 1);
+      }
+      return true;
+    });
     once_ = outerOnce;
   }
 

@@ -182,17 +182,28 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
   if ((phase == Phase::Fills && !doc_->BlockDraws(*block, kFillKinds)) ||
       (phase == Phase::Faces && !doc_->BlockDraws(*block, kFaceKinds)))
     return;
-  const Transform t = InsertTransform(g, block->BasePoint());
+  // Each copy of an array is charged as an insert of its own.
+  bool first = true;
+  ForEachCopy(g, block->BasePoint(), [&](const Transform& t) {
+    if (!std::exchange(first, false)) work_ += PaintWork::kVisit;
+    InsertCopy(e, *block, entry, t, context, phase);
+    return true;
+  });
+}
+
+void ViewPainter::InsertCopy(const Entity& e, const Block& block, Document::Entry entry,
+                             const Transform& t, const Context& context, Phase phase) {
   Context local;
   local.toPixel = context.toPixel * t;
   local.once = context.once || entry == Document::Entry::Once;
-  const Box3 box = doc_->BlockExtents(*block);
+  const Box3 box = doc_->BlockExtents(block);
   if (!InView(box, local.toPixel)) return;
   // Smaller than a pixel, however much it holds: its box, one pixel in the
   // insert's colour. A block of a few primitives is drawn as it is, so that
   // a point keeps its marker and a text of height 0 its size.
   const PixelBox pixels = ProjectBox(box, local.toPixel);
-  if (pixels.half.x < 0.5 && pixels.half.y < 0.5 && doc_->BlockPrimitives(*block) > kBoxedPrimitives) {
+  if (pixels.half.x < 0.5 && pixels.half.y < 0.5 &&
+      doc_->BlockPrimitives(block) > kBoxedPrimitives) {
     if (phase != Phase::Strokes) return;
     Pen(Colour(e.Color(), e, context), context.highlight || e.Highlight() == 1);
     if (dots_.size() >= kBatch) Flush();
@@ -207,7 +218,7 @@ void ViewPainter::Insert(const Entity& e, const InsertData& g, const Context& co
   local.highlight = context.highlight || e.Highlight() == 1;
   local.depth = context.depth + 1;
   // Block content is drawn in its own order; order flags sort model space.
-  const EntityList& content = block->Entities();
+  const EntityList& content = block.Entities();
   for (std::size_t i = 0; i < content.Count();) {
     if (Level(phase) >= Detail::Boxes)
       return Remains(content, i, local, phase, -1, pixels, Colour(e.Color(), e, context));

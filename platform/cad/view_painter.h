@@ -152,6 +152,9 @@ class ViewPainter {
   void WalkList(const EntityList& list, const Context& context, Phase phase, int flag);
   void Visit(const Entity& e, const Context& context, Phase phase);
   void Insert(const Entity& e, const InsertData& g, const Context& context, Phase phase);
+  // One copy of an insert's array, `t` its transform.
+  void InsertCopy(const Entity& e, const Block& block, Document::Entry entry, const Transform& t,
+                  const Context& context, Phase phase);
   // What remains of a list from `from` on, past the budget, each element as
   // its box: of model space those of order `flag`, by their kept boxes; of a
   // block (`flag` below 0) all, and once the boxes are spent too the

@@ -108,6 +108,48 @@ std::string FlatDxf(int count, Record record) {
   return out;
 }
 
+// Drawings whose cost is not in their bytes, each under kLargeDrawingBytes:
+// `count` blocks of one line each, of which model space inserts every
+// hundredth; and a layer table of `count` layers, model space drawing one
+// line on every hundredth layer.
+inline std::string ManyBlocksDxf(int count) {
+  std::string out =
+      "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n";
+  for (int i = 0; i < count; ++i)
+    out += "0\nBLOCK\n8\n0\n2\nB" + std::to_string(i) +
+           "\n70\n0\n10\n0\n20\n0\n30\n0\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n" +
+           std::to_string(i % 50) + "\n21\n1\n31\n0\n0\nENDBLK\n8\n0\n";
+  out += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < count; i += 100)
+    out += "0\nINSERT\n8\n0\n2\nB" + std::to_string(i) + "\n10\n" + std::to_string(i / 100) +
+           "\n20\n0\n30\n0\n";
+  out += "0\nENDSEC\n0\nEOF\n";
+  return out;
+}
+inline std::string ManyLayersDxf(int count) {
+  std::string out =
+      "0\nSECTION\n2\nHEADER\n9\n$"
+      "ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n" +
+      std::to_string(count) + "\n";
+  for (int i = 0; i < count; ++i)
+    out += "0\nLAYER\n2\nLAYER_" + std::to_string(i) + "\n70\n0\n62\n" +
+           std::to_string(1 + i % 255) + "\n6\nCONTINUOUS\n";
+  out += "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (int i = 0; i < count; i += 100)
+    out += "0\nLINE\n8\nLAYER_" + std::to_string(i) + "\n10\n" + std::to_string(i / 100) +
+           "\n20\n0\n30\n0\n11\n" + std::to_string(i / 100) + "\n21\n1\n31\n0\n";
+  out += "0\nENDSEC\n0\nEOF\n";
+  return out;
+}
+// Ordinary lines of about `bytes` in all, on one layer.
+inline std::string OrdinaryLinesDxf(std::size_t bytes) {
+  std::string body;
+  for (int i = 0; body.size() + 30 < bytes; ++i)
+    body += "0\nLINE\n8\nSITE\n10\n" + std::to_string(i % 1000) +
+            "\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+  return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n";
+}
+
 // What drawing it costs, worked out level by level: the line 1, each insert
 // 1 and the content of its block.
 inline std::uint64_t NestedCost(int depth, int fanOut) {

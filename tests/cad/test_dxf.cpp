@@ -500,8 +500,15 @@ TEST_F(DxfTest, ALargeDrawingIsReadInPiecesWithItsProgressAndAStop) {
       EXPECT_EQ(e->As<PolylineData>()->vertices[6], (Vec3{double(i), 6, 0}));
     }
   }
-  ASSERT_GT(reports.size(), 3u) << "in pieces";
-  EXPECT_EQ(reports.front(), std::make_pair(std::int64_t{0}, std::int64_t{kEntities}));
+  // The scan, before any entity is counted, asks with no total yet.
+  const auto counted =
+      std::find_if(reports.begin(), reports.end(), [](const auto& r) { return r.second > 0; });
+  EXPECT_GT(counted - reports.begin(), 0) << "the scan asks for a stop too";
+  EXPECT_TRUE(std::all_of(reports.begin(), counted, [](const auto& r) {
+    return r == std::pair<std::int64_t, std::int64_t>{};
+  }));
+  ASSERT_GT(reports.end() - counted, 3) << "in pieces";
+  EXPECT_EQ(*counted, std::make_pair(std::int64_t{0}, std::int64_t{kEntities}));
   EXPECT_EQ(reports.back(), std::make_pair(std::int64_t{kEntities}, std::int64_t{kEntities}));
   EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
 
@@ -695,6 +702,102 @@ TEST(DxfPrescan, RefusesWhatLibdimeWouldMisread) {
     EXPECT_FALSE(detail::PrescanDxf(bad)) << bad;
 }
 
+// What libdime cannot read is kept from it: a number longer than its reading
+// of numbers takes (libdime overran its buffer) is refused, a text as long
+// is not; an LWPOLYLINE of more vertices than libdime counts stands alone
+// in a piece, read without libdime's arrays; a table count past 16 bits and
+// the layers of the LAYER table are the scan's, the skeleton keeping the
+// rest of the table.
+TEST(DxfPrescan, KeepsFromLibdimeWhatItCannotRead) {
+  const auto line = [](const std::string& x) {
+    return "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n" + x +
+           "\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n0\nENDSEC\n0\nEOF\n";
+  };
+  EXPECT_TRUE(detail::PrescanDxf(line(std::string(detail::kLongestNumber, '1'))));
+  EXPECT_FALSE(detail::PrescanDxf(line(std::string(detail::kLongestNumber + 1, '1'))));
+  EXPECT_FALSE(detail::PrescanDxf(line("1." + std::string(600, '5'))));
+  EXPECT_TRUE(detail::PrescanDxf("0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n" + std::string(2000, '7') +
+                                 "\n0\nENDSEC\n0\nEOF\n"));
+
+  const auto polyline = [](int vertices) {
+    std::string out = "0\nLWPOLYLINE\n8\nCONTOUR\n90\n" + std::to_string(vertices) + "\n";
+    for (int i = 0; i < vertices; ++i)
+      out += "10\n" + std::to_string(i) + "\n20\n" + std::to_string(i % 3) + "\n";
+    return out;
+  };
+  const std::string point = "0\nPOINT\n8\n0\n10\n1\n20\n1\n30\n0\n";
+  for (const int vertices : {32768, 32769}) {
+    SCOPED_TRACE(vertices);
+    const std::string bytes =
+        "0\nSECTION\n2\nENTITIES\n" + point + polyline(vertices) + point + "0\nENDSEC\n0\nEOF\n";
+    ASSERT_TRUE(detail::PrescanDxf(bytes));
+    const detail::DxfLayout layout = detail::LayOutDxf(bytes, std::size_t{1} << 20);
+    std::vector<std::size_t> entities;
+    for (const detail::DxfPiece& p : layout.pieces) entities.push_back(p.entities);
+    const bool alone = vertices > detail::kMostLibdimeVertices;
+    const std::vector<std::size_t> expected =
+        alone ? std::vector<std::size_t>{1, 1, 1} : std::vector<std::size_t>{3};
+    EXPECT_EQ(entities, expected);
+    if (alone) {
+      EXPECT_TRUE(layout.pieces[1].longPolyline);
+    }
+    Document doc;
+    ASSERT_TRUE(ImportDxfText(bytes, doc).read);
+    ASSERT_EQ(doc.ModelSpaceEntities().Count(), 3u);
+    const auto* read = doc.ModelSpaceEntities().Item(1)->As<PolylineData>();
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->vertices.size(), static_cast<std::size_t>(vertices));
+    EXPECT_EQ(read->vertices.back(), (Vec3{vertices - 1.0, double((vertices - 1) % 3), 0}));
+    EXPECT_EQ(doc.ModelSpaceEntities().Item(1)->Layer(), "CONTOUR");
+  }
+
+  std::string table = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n40000\n";
+  for (int i = 0; i < 40000; ++i)
+    table += "0\nLAYER\n2\n  L" + std::to_string(i) + "\n70\n" + (i == 7 ? "1" : "0") + "\n62\n" +
+             (i == 5 ? "-3" : "0x10") + "\n";
+  table +=
+      "0\nENDTAB\n0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n2\nNARROW\n70\n0\n41\n0."
+      "75\n0\nENDTAB\n0\nENDSEC\n0\nEOF\n";
+  ASSERT_TRUE(detail::PrescanDxf(table));
+  const detail::DxfLayout layout = detail::LayOutDxf(table, std::size_t{1} << 20);
+  EXPECT_EQ(layout.layers.size(), 40000u);
+  EXPECT_EQ(layout.skeleton.find("0\nLAYER\n2"), std::string::npos);
+  EXPECT_NE(layout.skeleton.find("0\nTABLE\n2\nLAYER\n70\n0\n0\nENDTAB\n"), std::string::npos);
+  Document doc;
+  ASSERT_TRUE(ImportDxfText(table, doc).read);
+  EXPECT_EQ(doc.LayerCount(), 40001u);
+  ASSERT_NE(doc.LayerNamed("L39999"), nullptr)
+      << "a name read as libdime reads it, from its first letter";
+  EXPECT_EQ(doc.LayerNamed("L39999")->Color(), 16) << "numbers read as libdime reads them";
+  EXPECT_TRUE(doc.LayerNamed("L5")->Hidden());
+  EXPECT_EQ(doc.LayerNamed("L5")->Color(), 3);
+  EXPECT_TRUE(doc.LayerNamed("L7")->Frozen());
+  EXPECT_FALSE(doc.LayerNamed("L8")->Frozen());
+  ASSERT_NE(doc.FindTextStyle("NARROW"), nullptr);
+  EXPECT_EQ(doc.FindTextStyle("NARROW")->widthFactor, 0.75);
+}
+
+// An array of inserts counts each copy against the bound: one that would
+// draw more than may be drawn is refused as too much to draw, by name.
+TEST(DxfInsertArrays, EachCopyIsCountedAgainstTheBound) {
+  const auto drawing = [](int columns, int rows) {
+    return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nBAY\n70\n0\n10\n0\n20\n0\n30\n0\n"
+           "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nBAY\n10\n0\n20\n0\n30\n0\n70\n" +
+           std::to_string(columns) + "\n71\n" + std::to_string(rows) +
+           "\n44\n2\n45\n3\n0\nENDSEC\n0\nEOF\n";
+  };
+  // 2 primitives a copy (the insert and its line): 2,000 by 2,000 is the bound.
+  Document doc;
+  ASSERT_TRUE(ImportDxfText(drawing(2000, 2000), doc).read);
+  EXPECT_EQ(doc.DrawnPrimitives(), kMaxDrawnPrimitives);
+  const Box3 box = doc.DrawingExtents(false);
+  EXPECT_THAT(box.max, NearVec(Vec3{2 * 1999 + 1, 3 * 1999, 0}, 1e-9));
+  const DxfImport refused = ImportDxfText(drawing(2000, 2001), doc);
+  EXPECT_FALSE(refused.read);
+  EXPECT_EQ(refused.cause, DxfCause::TooMuchToDraw);
+}
+
 }  // namespace
 
 namespace {
@@ -793,12 +896,7 @@ std::string LongExtendedData(int records) {
   for (int i = 0; i < records / 2; ++i) body += "1001\nAPP\n1000\nW\n";
   return Entities(body + "1001\nVELLUCE\n1000\nkerb line\n1000\n\n1070\n0\n1070\n-1\n1070\n-1\n1070\n1\n");
 }
-std::string OrdinaryLines(std::size_t bytes) {
-  std::string body;
-  for (int i = 0; body.size() + 30 < bytes; ++i)
-    body += "0\nLINE\n8\nSITE\n10\n" + std::to_string(i % 1000) + "\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
-  return Entities(body);
-}
+std::string OrdinaryLines(std::size_t bytes) { return cad_test::OrdinaryLinesDxf(bytes); }
 
 // The shortest of three reads, in seconds, each under a watchdog.
 double ReadTime(const std::string& text, const std::string& what, Document& doc) {
@@ -877,8 +975,10 @@ TEST_F(DxfTest, AStopDuringOneLongEntityIsAnsweredAtOnce) {
     DxfImport read;
     {
       const hvtest::HangGuard guard("a stopped read", std::chrono::seconds(60));
-      read = ImportDxfText(text, target, [&](std::int64_t done, std::int64_t) {
-        // Asked first before the entity; the second time within it.
+      read = ImportDxfText(text, target, [&](std::int64_t done, std::int64_t total) {
+        // Asked first before the entity; the second time within it (the
+        // scan before, which knows no total yet, aside).
+        if (total == 0) return true;
         if (++asked == 2) {
           EXPECT_EQ(done, 0);
           stoppedAt = std::chrono::steady_clock::now();
@@ -892,6 +992,94 @@ TEST_F(DxfTest, AStopDuringOneLongEntityIsAnsweredAtOnce) {
     EXPECT_EQ(read.cause, DxfCause::Stopped);
     EXPECT_TRUE(Marked(target));
     EXPECT_LE(answered, std::min(1.0, full / 4)) << answered << " s to stop a read of " << full << " s";
+  }
+}
+
+// A stop asked for while the file is scanned, before any entity is read,
+// is answered at once: the scan of a large file asks for it as it goes.
+TEST_F(DxfTest, AStopDuringTheScanIsAnsweredAtOnce) {
+  const std::string text = OrdinaryLines(std::size_t{48} << 20);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(detail::PrescanDxf(text));
+  const detail::DxfLayout layout = detail::LayOutDxf(text, 1 << 20);
+  const double scan =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_GT(layout.entities, 100'000u);
+
+  Document target;
+  Mark(target);
+  std::vector<std::int64_t> totals;
+  const auto stopping = std::chrono::steady_clock::now();
+  const DxfImport read = ImportDxfText(text, target, [&](std::int64_t, std::int64_t total) {
+    totals.push_back(total);
+    return false;
+  });
+  const double answered =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - stopping).count();
+  EXPECT_EQ(read.cause, DxfCause::Stopped);
+  EXPECT_TRUE(Marked(target));
+  EXPECT_EQ(totals, std::vector<std::int64_t>{0})
+      << "asked once, in the scan, which knows no total yet";
+  std::printf("stopped in the scan after %.3f s; the whole scan takes %.3f s\n", answered, scan);
+  EXPECT_LE(answered, scan / 4) << answered << " s to stop a scan of " << scan << " s";
+}
+
+// Drawings under kLargeDrawingBytes whose cost is not in their bytes: 28,000
+// blocks, 43,000 layers. The scan measures their work fairly: their read
+// takes no more a unit of work than ordinary lines of the same size take
+// (within a factor of three), so that one measured under kLargeDrawingWork
+// is read on the window's thread in no more than about what such lines
+// take, and the blocks, which cost the most, are sent off it where the
+// lines stay. Four times the layers or blocks take about four times the
+// time, not sixteen (within ten: a layer table took the square of its length).
+TEST_F(DxfTest, DrawingsWhoseCostIsNotInTheirBytesAreMeasuredByTheirWork) {
+#ifdef __SANITIZE_ADDRESS__
+  // Each piece is a drawing of libdime's own, whose large tables the
+  // sanitizer's allocator makes cost a hundred times more: the times would
+  // tell of the sanitizer, not of the reader.
+  GTEST_SKIP() << "times measured under the address sanitizer";
+#endif
+  struct Case {
+    const char* name;
+    std::function<std::string(int)> make;
+    int count;
+    std::function<std::size_t(const Document&)> counted;
+    bool large;  // read off the window's thread
+    // How the time grows is seen from this many and four times as many
+    // (each read long enough for the machine's noise).
+    int fewer;
+  };
+  const Case cases[] = {
+      {"28,000 blocks", cad_test::ManyBlocksDxf, 28'000,
+       [](const Document& doc) { return doc.BlockCount(); }, true, 7'000},
+      {"43,000 layers", cad_test::ManyLayersDxf, 43'000,
+       [](const Document& doc) { return doc.LayerCount() - 1; }, false, 86'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.make(c.count);
+    ASSERT_LT(text.size(), kLargeDrawingBytes);
+    const std::string control = OrdinaryLines(text.size());
+    Document doc;
+    const double controlTime = ReadTime(control, "the control", doc);
+    const double fewer = ReadTime(c.make(c.fewer), std::to_string(c.fewer) + " of them", doc);
+    const double more =
+        4 * c.fewer == c.count
+            ? 0
+            : ReadTime(c.make(4 * c.fewer), std::to_string(4 * c.fewer) + " of them", doc);
+    const double time = ReadTime(text, c.name, doc);
+    EXPECT_EQ(c.counted(doc), static_cast<std::size_t>(c.count));
+    const std::size_t work = DxfReadWork(text), controlWork = DxfReadWork(control);
+    EXPECT_EQ(work >= kLargeDrawingWork, c.large);
+    EXPECT_LT(controlWork, kLargeDrawingWork);
+    std::printf(
+        "%s (%zu bytes): read in %.3f s, work %zu; ordinary lines of that size %.3f s, work %zu; "
+        "%d of them %.3f s, %d %.3f s\n",
+        c.name, text.size(), time, work, controlTime, controlWork, c.fewer, fewer, 4 * c.fewer,
+        4 * c.fewer == c.count ? time : more);
+    EXPECT_LE(time / static_cast<double>(work), 3 * controlTime / static_cast<double>(controlWork));
+    const double four = 4 * c.fewer == c.count ? time : more;
+    EXPECT_LE(four, 10 * fewer) << "four times as many take " << four / fewer << " times as long";
   }
 }
 

@@ -1,24 +1,25 @@
 // Drawings from others as a user meets them through the program's real
 // start and its New/Open window: one whose single text comes in 80,000
-// pieces of one letter (320 KB, read on the window's thread) opens with the
-// window answering as for ordinary lines of the same size, the window
-// pinged every 50 ms; and a site plan holding hatches and a wipeout, which
+// pieces of one letter (320 KB, read on the window's thread), and ones of
+// 28,000 blocks and of 43,000 layers, open with the window answering as
+// for ordinary lines of the same size, the window pinged every 50 ms; and a
+// site plan holding hatches and a wipeout, which
 // the view does not draw, says so in the status bar, once, at File > Attach
 // CAD file and when a project naming it opens.
-#include "end_to_end_fixture.h"
-
 #include <QElapsedTimer>
 #include <QTimer>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "end_to_end_fixture.h"
 #include "platform/cad/dxf.h"
 #include "support/hang_guard.h"
+#include "tests/cad/nested_dxf.h"
 #include "varizove/cadview/frm_design.h"
 #include "varizove/services/status_messages.h"
 
@@ -116,6 +117,69 @@ TEST_P(DrawingReading, OneTextOfManyPiecesOpensWithTheWindowAnswering) {
               control);
   // It took over half a minute when each piece was looked for from the first.
   EXPECT_LE(opened, 3 * control + 0.1) << opened << " s against " << control << " s for ordinary lines";
+  CheckClean();
+}
+
+// Drawings under the 4 MiB line whose cost is not in their bytes, 28,000
+// blocks and 43,000 layers: each opens with the window answering as for
+// ordinary lines of the same size (the blocks read on a job under the
+// window that counts them, the layers, now read in the time of their
+// bytes, on the window's thread), and is there whole.
+TEST_P(DrawingReading, CostlyDrawingsUnderTheLineOpenWithTheWindowAnswering) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::function<std::size_t(const hv::cad::Document&)> counted;
+    std::size_t count;
+  };
+  const Case cases[] = {
+      {"28,000 blocks", cad_test::ManyBlocksDxf(28'000),
+       [](const hv::cad::Document& d) { return d.BlockCount(); }, 28'000},
+      {"43,000 layers", cad_test::ManyLayersDxf(43'000),
+       [](const hv::cad::Document& d) {
+         std::size_t layers = 0;
+         for (std::size_t i = 0; i < d.LayerCount(); ++i)
+           layers += d.LayerItem(i).Name().starts_with("LAYER_");
+         return layers;
+       },
+       43'000},
+  };
+  AnswerNew(QStringLiteral("SUPER"));
+  Start();
+  ASSERT_TRUE(W().CurrentProject());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_LT(c.text.size(), hv::cad::kLargeDrawingBytes);
+    const QString costly = ProjectFile((std::string(c.name) + ".dxf").c_str());
+    const QString ordinary = ProjectFile((std::string(c.name) + " lines.dxf").c_str());
+    std::ofstream(costly.toStdString(), std::ios::binary) << c.text;
+    std::ofstream(ordinary.toStdString(), std::ios::binary)
+        << cad_test::OrdinaryLinesDxf(c.text.size());
+    const QString namesCostly =
+        ProjectNaming(costly, (std::string("names ") + c.name + ".lpf").c_str());
+    const QString namesOrdinary =
+        ProjectNaming(ordinary, (std::string("names lines of ") + c.name + ".lpf").c_str());
+    double control = 1e9, opened = 1e9, controlRead = 1e9, read = 1e9;
+    for (int round = 0; round < 2; ++round) {
+      QElapsedTimer clock;
+      clock.start();
+      control = std::min(control, OpenPinged(namesOrdinary));
+      controlRead = std::min(controlRead, clock.restart() / 1000.0);
+      ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+      EXPECT_GT(Drawing().ModelSpaceEntities().Count(), 1000u);
+      opened = std::min(opened, OpenPinged(namesCostly));
+      read = std::min(read, clock.elapsed() / 1000.0);
+      ASSERT_TRUE(W().CurrentProject()) << Status().toStdString();
+      EXPECT_EQ(c.counted(Drawing()), c.count);
+    }
+    std::printf(
+        "%s: opened in %.3f s, the window unanswered at most %.3f s; ordinary lines of that size "
+        "%.3f s, "
+        "%.3f s\n",
+        c.name, read, opened, controlRead, control);
+    EXPECT_LE(opened, 3 * control + 0.1)
+        << opened << " s against " << control << " s for ordinary lines";
+  }
   CheckClean();
 }
 

@@ -2,11 +2,11 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
+#include "base/ordinary_file.h"
 #include "platform/cad/dxf.h"
 #include "platform/jobs/job.h"
 #include "platform/widgets/job_window.h"
@@ -68,11 +68,24 @@ std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName, hv::cad::DxfIm
   if (!control || IsDwgName(fileName)) return 0;
   const std::filesystem::path path = LocalPath(fileName);
   std::error_code unknown;
-  // What is no ordinary file is refused at once by the reader itself.
+  // A small file is read here and measured by the scan: what costs little
+  // is read on the window's thread; the rest, and every large file, on a job.
+  auto bytes = std::make_shared<std::string>();
   if (const std::uintmax_t size = std::filesystem::file_size(path, unknown);
       unknown || size < hv::cad::kLargeDrawingBytes) {
-    read = hv::cad::ReadDxfFile(path, control->Drawing());
-    return read.read ? 1 : 0;
+    // What is no ordinary file is refused here, as the reader would.
+    if (const hv::FileRefusal refused = hv::ReadOrdinaryFile(path, hv::kMaxDrawingBytes, *bytes);
+        refused != hv::FileRefusal::None) {
+      read.refusal = refused;
+      read.cause = hv::cad::DxfCause::None;
+      return 0;
+    }
+    if (hv::cad::DxfReadWork(*bytes) < hv::cad::kLargeDrawingWork) {
+      read = hv::cad::ImportDxfText(*bytes, control->Drawing());
+      return read.read ? 1 : 0;
+    }
+  } else {
+    bytes.reset();  // read by the job
   }
   // Read into a drawing of the job's own, which takes the view's place here,
   // on the window's thread, once it is whole.
@@ -88,12 +101,16 @@ std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName, hv::cad::DxfIm
     Arrow() { QGuiApplication::setOverrideCursor(QCursor(Qt::ArrowCursor)); }
     ~Arrow() { QGuiApplication::restoreOverrideCursor(); }
   } arrow;
-  const hv::widgets::JobOutcome ran =
-      hv::widgets::RunJobWithWindow(texts, 0, [fresh, path, &outcome](hv::jobs::JobContext& context) {
-        outcome = hv::cad::ReadDxfFile(path, *fresh, [&context](std::int64_t done, std::int64_t total) {
+  const hv::widgets::JobOutcome ran = hv::widgets::RunJobWithWindow(
+      texts, 0, [fresh, path, bytes, &outcome](hv::jobs::JobContext& context) {
+        const hv::cad::DxfProgress progress = [&context](std::int64_t done, std::int64_t total) {
           context.Report(done, total);
           return !context.StopRequested();
-        });
+        };
+        outcome = bytes ? hv::cad::ImportDxfText(*bytes, *fresh, progress)
+                        : hv::cad::ReadDxfFile(path, *fresh, progress);
+        // The boxes the first view of it needs, taken here too, off the window's thread.
+        if (outcome.read) fresh->Settle();
         return outcome.cause != hv::cad::DxfCause::Stopped;
       });
   if (ran.state == hv::jobs::JobState::Failed) {
@@ -107,19 +124,23 @@ std::int32_t CADLinkDrawing::OpenDrawing(const QString& fileName, hv::cad::DxfIm
   return 1;
 }
 
-// Written on a job of its own from a copy of the drawing made here, on the
-// window's thread: the view fills the drawing's cached boxes while it paints,
-// so the job must not read the drawing itself. The progress window counts the
-// entities written; Cancel leaves no file (the write is atomic) and answers
-// E_ABORT.
+// Written on a job of its own, which makes the whole file while the progress
+// window counts its entities and offers Cancel;
+// Cancel leaves no file (the write is atomic) and answers E_ABORT. The job
+// reads the view's drawing itself: the window is application-modal, so that
+// nothing changes the drawing meanwhile, and the drawing is settled first,
+// so that the view's paints only read it too.
 hv::Status CADLinkDrawing::SaveDrawing(const QString& fileName) {
   const hv::cad::Control* control = link_.View();
   if (!control) return hv::Code::E_POINTER;
-  // Refused before any copy or window: only DXF is written.
+  // Refused before any window: only DXF is written.
   if (IsDwgName(fileName)) return hv::Code::E_INVALIDARG;
-  const std::shared_ptr<const hv::cad::Document> copy = control->Drawing().Copy();
-  std::size_t entities = copy->ModelSpaceEntities().Count();
-  for (std::size_t b = 0; b < copy->BlockCount(); ++b) entities += copy->BlockItem(b).Entities().Count();
+  const hv::cad::Document& drawing = control->Drawing();
+  drawing.Settle();
+  // The count the window starts from: a sum over the lists, not their entities.
+  std::size_t entities = drawing.ModelSpaceEntities().Count();
+  for (std::size_t b = 0; b < drawing.BlockCount(); ++b)
+    entities += drawing.BlockItem(b).Entities().Count();
   const std::filesystem::path path = LocalPath(fileName);
   hv::Status written = hv::Code::E_FAIL;
   hv::widgets::JobWindowTexts texts;
@@ -128,11 +149,13 @@ hv::Status CADLinkDrawing::SaveDrawing(const QString& fileName) {
   texts.count = mdlGlobal::UIText(kEntityCount, QStringLiteral("%1 of %2 entities"));
   texts.cancel = mdlGlobal::UIText(kCancel, QStringLiteral("Cancel"));
   const hv::widgets::JobOutcome ran = hv::widgets::RunJobWithWindow(
-      texts, static_cast<std::int64_t>(entities), [copy, path, &written](hv::jobs::JobContext& context) {
-        written = hv::cad::WriteDxf(*copy, path, [&context](std::int64_t done, std::int64_t total) {
-          context.Report(done, total);
-          return !context.StopRequested();
-        });
+      texts, static_cast<std::int64_t>(entities),
+      [&drawing, path, &written](hv::jobs::JobContext& context) {
+        written =
+            hv::cad::WriteDxf(drawing, path, [&context](std::int64_t done, std::int64_t total) {
+              context.Report(done, total);
+              return !context.StopRequested();
+            });
         return written != hv::Code::E_ABORT;
       });
   // A job that could not start or ran out of memory wrote nothing; a status

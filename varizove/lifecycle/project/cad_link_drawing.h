@@ -26,8 +26,9 @@ class CADLinkDrawing : public LifeCycleDrawing {
   void GenerateResult(const std::shared_ptr<hv::Project>& project) override;
   // Reads the CAD-result tree through the link's host; without one it fails.
   void RefreshResult(const std::shared_ptr<hv::Project>& project, std::string_view prefix) override;
-  // Without a view: 0. A file of kLargeDrawingBytes or more is read on a job
-  // of its own while a window counts its entities and offers Cancel.
+  // Without a view: 0. A file of kLargeDrawingBytes or more, or a smaller one
+  // whose reading the scan measures at kLargeDrawingWork or more, is read on
+  // a job of its own while a window counts its entities and offers Cancel.
   std::int32_t OpenDrawing(const QString& fileName, hv::cad::DxfImport& read) override;
   // Without a view: E_POINTER.
   hv::Status SaveDrawing(const QString& fileName) override;
